@@ -37,6 +37,8 @@ class Terminal {
   // Waits up to timeout_ms (negative: without limit) for a key; returns its code or an event.
   virtual int ReadKey(int timeout_ms) = 0;
   virtual void Beep() = 0;
+  // Drops keys typed ahead and not yet read.
+  virtual void DropTypeahead() = 0;
   // Attributes shown as normal/bold/reverse/underline instead of colours.
   virtual void SetMonochrome(bool on) = 0;
   virtual bool HasColour() const = 0;
@@ -51,6 +53,7 @@ class NullTerminal : public Terminal {
   void Flush(const Cell*, int, int, bool) override {}
   int ReadKey(int) override { return kEventTerminate; }
   void Beep() override {}
+  void DropTypeahead() override {}
   void SetMonochrome(bool) override {}
   bool HasColour() const override { return false; }
   void Close() override {}
@@ -63,6 +66,8 @@ class HeadlessTerminal : public Terminal {
   void Flush(const Cell* cells, int cursor_col, int cursor_row, bool show_cursor) override;
   int ReadKey(int timeout_ms) override;
   void Beep() override { ++beeps; }
+  // Script keys count as typed after the program asked, so they are never dropped.
+  void DropTypeahead() override { ++drops; }
   void SetMonochrome(bool on) override { monochrome = on; }
   bool HasColour() const override { return colour; }
   void Close() override { closed = true; }
@@ -82,6 +87,7 @@ class HeadlessTerminal : public Terminal {
   std::deque<int> keys;
   int beeps = 0;
   int flushes = 0;
+  int drops = 0;
   bool monochrome = false;
   bool colour = true;
   bool closed = false;

@@ -34,6 +34,11 @@ class NcursesTerminal : public Terminal {
   void Flush(const Cell* cells, int cursor_col, int cursor_row, bool show_cursor) override;
   int ReadKey(int timeout_ms) override;
   void Beep() override { beep(); }
+  void DropTypeahead() override {
+    while (ReadBytes(0)) {
+    }
+    in_.clear();
+  }
   void SetMonochrome(bool on) override {
     if (mono_ != on) {
       mono_ = on;

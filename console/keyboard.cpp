@@ -1,0 +1,82 @@
+// The key reader and the Control-Break hook; see keyboard.h.
+#include "console/keyboard.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "console/video.h"
+#include "platform/signals.h"
+
+namespace console {
+
+const KeyTableEntry kKeyTable[] = {
+    {0x3B, kKeyF1},       {0x3C, kKeyF2},        {0x3D, kKeyF3},       {0x3E, kKeyF4},
+    {0x61, kKeyCtrlF4},   {0x3F, kKeyF5},        {0x40, kKeyF6},       {0x41, kKeyF7},
+    {0x42, kKeyF8},       {0x43, kKeyF9},        {0x44, kKeyF10},      {0x48, kKeyUp},
+    {0x50, kKeyDown},     {0x4B, kKeyLeft},      {0x4D, kKeyRight},    {0x49, kKeyPgUp},
+    {0x51, kKeyPgDn},     {0x47, kKeyHome},      {0x4F, kKeyEnd},      {0x52, kKeyIns},
+    {0x53, kKeyDel},      {0x73, kKeyCtrlLeft},  {0x74, kKeyCtrlRight}, {0x77, kKeyCtrlHome},
+    {0x75, kKeyCtrlEnd},  {0x84, kKeyCtrlPgUp},  {0x76, kKeyCtrlPgDn}, {0x85, kKeyF11},
+    {0x86, kKeyF12},      {0x0F, kKeyShiftTab},  {0, 0},
+};
+
+namespace {
+void (*g_notify)() = nullptr;
+bool g_hooked = false;
+
+void OnBreak() {
+  if (g_notify) g_notify();
+}
+
+void Terminate() {
+  ConsoleState& s = Con();
+  if (s.terminate) s.terminate();
+  // No program is attached (a test ran out of keys): end plainly.
+  s.terminal->Close();
+  std::fprintf(stderr, "terminated while waiting for a key\n");
+  std::_Exit(1);
+}
+}  // namespace
+
+int GetKey() {
+  for (;;) {
+    FlushScreen();
+    int k = Con().terminal->ReadKey(-1);
+    if (k == platform::kEventTerminate) Terminate();
+    if (k == platform::kEventTimeout) continue;
+    if (k == platform::kKeyUnknown || k < 0) {
+      Con().terminal->Beep();
+      continue;
+    }
+    return k;
+  }
+}
+
+void FlushKeys() { Con().terminal->DropTypeahead(); }
+
+int GetKeyEcho() {
+  ShowCursor();
+  int k = GetKey();
+  if (Con().key_echo && k >= 32 && k <= 126) PutChar(k);
+  HideCursor();
+  return k;
+}
+
+void HookBreak(void (*notify)()) {
+  if (!g_hooked) g_hooked = true;
+  g_notify = notify;
+  platform::ClearBreakSeen();
+  platform::SetBreakHandler(OnBreak);
+}
+
+void UnhookBreak() {
+  if (g_hooked) {
+    platform::ClearBreakHandler();
+    g_hooked = false;
+  }
+}
+
+bool BreakSeen() { return platform::BreakSeen(); }
+void ClearBreakSeen() { platform::ClearBreakSeen(); }
+
+}  // namespace console
