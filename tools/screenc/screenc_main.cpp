@@ -1,0 +1,80 @@
+// screenc: the build-time screen compiler. Reads the screen sources, checks them, and
+// writes the generated screen data, test layouts and area headers into a directory.
+// Usage: screenc --out DIR SOURCE.scr...   (a fault prints "file:line: error: ..." and fails)
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/screenc/screen_emit.h"
+#include "tools/screenc/screen_source.h"
+
+namespace {
+
+bool ReadWhole(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  text = ss.str();
+  return !in.bad();
+}
+
+bool WriteWhole(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out << text;
+  out.close();
+  return !out.fail();
+}
+
+int Usage() {
+  std::fprintf(stderr, "usage: screenc --out DIR SOURCE.scr...\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string out_dir;
+  std::vector<std::string> sources;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--out") {
+      if (++i >= argc) return Usage();
+      out_dir = argv[i];
+    } else {
+      sources.push_back(arg);
+    }
+  }
+  if (out_dir.empty() || sources.empty()) return Usage();
+
+  std::vector<screenc::ScreenSpec> screens;
+  screenc::Diagnostic error;
+  for (const std::string& path : sources) {
+    std::string text;
+    if (!ReadWhole(path, text)) {
+      std::fprintf(stderr, "%s:1: error: cannot read the file\n", path.c_str());
+      return 1;
+    }
+    if (!screenc::ParseScreenSource(path, text, screens, error)) {
+      std::fprintf(stderr, "%s\n", error.Text().c_str());
+      return 1;
+    }
+  }
+  std::vector<screenc::GeneratedFile> files;
+  if (!screenc::CheckScreenSet(screens, error) ||
+      !screenc::EmitAll(screens, sources, files, error)) {
+    std::fprintf(stderr, "%s\n", error.Text().c_str());
+    return 1;
+  }
+  for (const screenc::GeneratedFile& f : files) {
+    std::string path = out_dir + "/" + f.name;
+    if (!WriteWhole(path, f.text)) {
+      std::fprintf(stderr, "screenc: error: cannot write %s\n", path.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
