@@ -1,0 +1,210 @@
+// Start-up, Dispatch, the EXIT page and Shutdown; see dispatch.h.
+#include "shell/dispatch.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "console/boxes.h"
+#include "console/keyboard.h"
+#include "console/paint.h"
+#include "console/services.h"
+#include "console/video.h"
+#include "platform/sys.h"
+#include "shell/command_line.h"
+#include "shell/keywait.h"
+#include "shell/nav.h"
+#include "shell/screen_table.h"
+#include "store/options.h"
+
+namespace shell {
+namespace {
+
+bool NoSelection() { return false; }
+bool NoTaxpayer(int32_t) { return false; }
+void NoFiles() {}
+
+bool (*g_select)() = NoSelection;
+bool (*g_load)(int32_t) = NoTaxpayer;
+void (*g_open_files)() = NoFiles;
+void (*g_close_files)() = NoFiles;
+bool g_shutting_down = false;
+
+// The attributes in force before any colour set is applied.
+const uint8_t kStartColours[console::kColourCount] = {0x07, 0x0F, 0x70, 0x0F, 0x0F, 0x0F, 0x70,
+                                                      0x0F, 0x70, 0x0F, 0x70, 0x0F, 0x07, 0x00};
+
+void ShutdownHook(int n) { Shutdown(n); }
+
+void TerminateHook() {
+  // SIGTERM or SIGHUP: close the files, restore the terminal, end with status 1.
+  Shutdown(-1);
+}
+
+void RunScreen() {
+  Navigation& nav = Nav();
+  const ScreenDef& def = Screen(nav.current);
+  char kind = KindOf(nav.current);
+  auto paint = [&]() { console::PaintScreen(PackedText(nav.current), PackedTextSize(nav.current)); };
+  if (!def.handler) {
+    // Not yet available: whatever its kind, the page shows its text and fields only.
+    if (kind == 'O') nav.reference = 0;
+    paint();
+    NotAvailable(nav.current);
+    return;
+  }
+  switch (kind) {
+    case 'C':
+    case 'P':
+    case 'S': {
+      paint();
+      if (nav.reference == 0) {
+        if (nav.warned) {
+          KeyWait(0);
+          return;
+        }
+        if (!g_select()) {
+          nav.warned = true;
+          console::MessageBox("YOU MUST SELECT A TAXPAYER BEFORE USING THIS SCREEN, SELECT MENU TO RETRY");
+          KeyWait(0);
+          return;
+        }
+        paint();
+      }
+      nav.group = GroupOf(nav.current);
+      if (kind == 'C') {
+        def.handler(0);
+        KeyWait(kBarPrint);
+      } else if (kind == 'P') {
+        KeyWait(kBarPrint);
+      } else {
+        def.handler(0);  // the screen loop, once data-entry screens have handlers
+      }
+      return;
+    }
+    case 'H':
+      paint();
+      def.handler(0);
+      return;
+    case 'O':
+      nav.reference = 0;
+      paint();
+      def.handler(0);
+      return;
+    default:
+      def.handler(0);
+      return;
+  }
+}
+
+}  // namespace
+
+void SetTaxpayerHooks(bool (*select)(), bool (*load)(int32_t)) {
+  g_select = select ? select : NoSelection;
+  g_load = load ? load : NoTaxpayer;
+}
+
+void SetFileHooks(void (*open_files)(), void (*close_files)()) {
+  g_open_files = open_files ? open_files : NoFiles;
+  g_close_files = close_files ? close_files : NoFiles;
+}
+
+void Dispatch() {
+  Navigation& nav = Nav();
+  if (GroupOf(nav.current) != nav.group) nav.selector = ' ';
+  RunScreen();
+}
+
+int ExitHandler(int) {
+  Nav().reference = 0;
+  console::PaintScreen(PackedText(kScreenExit), PackedTextSize(kScreenExit));
+  if (console::AskYesNo(13, "Exit to Operating System")) Shutdown(1);
+  return KeyWait(0);
+}
+
+void Shutdown(int n) {
+  if (!g_shutting_down) {
+    g_shutting_down = true;
+    g_close_files();
+    g_shutting_down = false;
+  }
+  console::Con().key_echo = false;
+  console::SetCursor(0, 23);
+  console::SetCursorShape(console::Con().saved_cursor_shape);
+  if (n == 0) return;
+  console::FlushScreen();
+  console::Con().terminal->Close();
+  if (n < 0 && !console::ExitMessage().empty()) std::fprintf(stderr, "taxdesk: %s\n", console::ExitMessage().c_str());
+  std::fflush(nullptr);
+  std::_Exit(n > 0 ? 0 : -n);
+}
+
+void ApplyDisplayOptions() {
+  const store::OptionsRecord& o = store::Options();
+  console::ConsoleState& con = console::Con();
+  switch (o[store::opt::kVideoMethod]) {
+    case '2': con.method = console::VideoMethod::kDirectRetrace; break;
+    case '3': con.method = console::VideoMethod::kDirect; break;
+    default: con.method = console::VideoMethod::kBios; break;
+  }
+  bool mono = Nav().monochrome || o[store::opt::kColourChoice] == '2';
+  con.monochrome = mono;
+  con.terminal->SetMonochrome(mono);
+  const uint8_t* set = &o[mono ? store::opt::kMonoSet : store::opt::kColourSet];
+  for (int i = 0; i < console::kColourCount; ++i) {
+    int fg = set[i] & 0x0F;
+    if (fg == 8) fg = 0;
+    int bg = (set[i] >> 4) & 0x07;
+    if (fg != bg) con.colours[i] = set[i];
+  }
+}
+
+void Startup(const std::vector<std::string>& argv, platform::Terminal* terminal) {
+  Navigation& nav = Nav();
+  console::SetShutdownHook(ShutdownHook);
+  console::Con().terminate = TerminateHook;
+  // Program path: the form printer restarts the program by it.
+  nav.program_path = argv.empty() ? "taxdesk" : argv[0];
+  // Video start.
+  console::AttachTerminal(terminal);
+  console::SetTextColour(0x07);
+  console::ClearScreen();
+  nav.monochrome = !terminal->HasColour();
+  console::Con().key_echo = true;
+  std::memcpy(console::Con().colours, kStartColours, sizeof kStartColours);
+  std::string key_error;
+  if (!store::LoadOptionsKey(&key_error)) console::FatalError(key_error);
+  store::ReadOptions();
+  ApplyDisplayOptions();
+  console::Con().saved_cursor_shape = console::kCursorNormal;
+  console::HideCursor();
+  std::vector<std::string> args(argv.begin() + (argv.empty() ? 0 : 1), argv.end());
+  CommandLine cl = ParseCommandLine(args);
+  if (cl.monochrome) {
+    nav.monochrome = true;
+    ApplyDisplayOptions();
+  }
+  console::MakeDateTexts(platform::Now());
+  g_open_files();
+  nav.current = kScreenSignOn;
+  nav.reference = 0;
+  nav.selector = ' ';
+  if (!cl.start_text.empty() && cl.reference != 0) {
+    bool exists = g_load(cl.reference);
+    StartScreen s = SplitStartText(cl.start_text);
+    int index;
+    if (exists && FindScreenCode(s.code, &index)) {
+      nav.current = index;
+      nav.reference = cl.reference;
+      nav.selector = s.selector;
+      nav.group = s.selector;
+    }
+  }
+}
+
+void Run(const std::vector<std::string>& argv, platform::Terminal* terminal) {
+  Startup(argv, terminal);
+  for (;;) Dispatch();
+}
+
+}  // namespace shell

@@ -1,0 +1,36 @@
+// Start-up, the dispatch of the current screen by its kind letter, and the end of the program.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/terminal.h"
+
+namespace shell {
+
+// Runs the current screen once.
+void Dispatch();
+
+// Closes the data files, puts the cursor on row 23 and restores the terminal; with n > 0
+// the program ends with status 0, with n < 0 with status -n, with n = 0 it returns.
+void Shutdown(int n);
+
+// Chooses the video method and merges the chosen colour set into the colour table.
+void ApplyDisplayOptions();
+
+// Hooks into storage, set by the store once it is linked in: selecting a return from the
+// taxpayer list (true when one was chosen), and loading a return's taxpayer record for a
+// direct start (true when it is on file).
+void SetTaxpayerHooks(bool (*select)(), bool (*load)(int32_t reference));
+// Opens and closes the data files (start-up step 12 and Shutdown).
+void SetFileHooks(void (*open_files)(), void (*close_files)());
+
+// The whole start-up: display, options, command line, date texts, data files, start screen.
+// terminal must stay alive for the run.
+void Startup(const std::vector<std::string>& argv, platform::Terminal* terminal);
+
+// Startup followed by Dispatch for ever.
+[[noreturn]] void Run(const std::vector<std::string>& argv, platform::Terminal* terminal);
+
+}  // namespace shell

@@ -1,0 +1,68 @@
+// The command line, the start text and the key bar.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/command_line.h"
+#include "shell/keywait.h"
+
+namespace shell {
+namespace {
+
+TEST(CommandLine, OptionsInEitherCaseAndWithSlash) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string start;
+    int32_t ref;
+    bool mono;
+  } cases[] = {
+      {{"-s1040A", "-n12"}, "1040A", 12, false},
+      {{"-S1040A", "-N12"}, "1040A", 12, false},
+      {{"/N12"}, "", 12, false},
+      {{"-N40000", "-SPRDOT"}, "PRDOT", 40000, false},
+      {{"x", "-N5", "-SPRDOT"}, "", 0, false},             // the first non-option ends it
+      {{"-N5", "x", "-SPRDOT"}, "", 5, false},
+      {{"-SABCDEFGHIJKLMNOP"}, "ABCDEFGHIJK", 0, false},   // 11 characters count
+      {{"-B"}, "", 0, true},
+      {{"-b", "-Q", "-zzz", "-"}, "", 0, true},            // other letters are ignored
+      {{"-N99999999999"}, "", INT32_MAX, false},           // saturated, never wrapped
+      {{"-N-3"}, "", -3, false},
+      {{"-Nabc"}, "", 0, false},
+  };
+  for (const auto& c : cases) {
+    CommandLine cl = ParseCommandLine(c.args);
+    std::string what = c.args[0];
+    EXPECT_EQ(cl.start_text, c.start) << what;
+    EXPECT_EQ(cl.reference, c.ref) << what;
+    EXPECT_EQ(cl.monochrome, c.mono) << what;
+  }
+}
+
+TEST(CommandLine, StartTextSelectorSuffix) {
+  struct Case {
+    std::string text;
+    std::string code;
+    char selector;
+  } cases[] = {
+      {"W2-B", "W2   ", 'B'}, {"W2-b", "W2   ", 'B'}, {"PRDOT", "PRDOT", ' '},
+      {"1040ABCDEF", "1040A", ' '}, {"W2-", "W2   ", ' '}, {"W2-1", "W2   ", ' '}, {"-A", "     ", 'A'},
+  };
+  for (const auto& c : cases) {
+    StartScreen s = SplitStartText(c.text);
+    EXPECT_EQ(std::string(s.code), c.code) << c.text;
+    EXPECT_EQ(s.selector, c.selector) << c.text;
+  }
+}
+
+TEST(KeyBar, LabelsSpacingAndCentring) {
+  EXPECT_EQ(KeyBarText(0), std::string(25, ' ') + "F1=MENU    F5=PGUP    F6=PGDN" + std::string(26, ' '));
+  std::string all = KeyBarText(0x1F);
+  EXPECT_EQ(all.find("F1=MENU F2=SEARCH F3=ERASE F4=PRINT F5=PGUP F6=PGDN F7=\x18 F8=\x19 F9=\x11 F10=\x10"), 4u);
+  std::string later = KeyBarText(0x20);
+  EXPECT_NE(later.find("Available in a later version    F1=MENU    F5=PGUP    F6=PGDN"), std::string::npos);
+  EXPECT_EQ(KeyBarText(0x0C).find("F1=MENU    F3=ERASE    F4=PRINT"), 13u);
+}
+
+}  // namespace
+}  // namespace shell

@@ -1,0 +1,35 @@
+// FileFatal; see file_fatal.h.
+#include "store/file_fatal.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "console/boxes.h"
+
+namespace store {
+
+void FileFatal(int number, const char* format, ...) {
+  static const std::vector<std::string> kExplanation = {
+      "In order to prevent incorrect results, data is thoroughly verified with",
+      "checksums and other consistency tests.  File I/O has failed one of these",
+      "checks.  This can be caused by power loss and other hardware failures.",
+      "Even though some tax returns may still be accessible, it is recommended",
+      "that any new returns be entered on a fresh installation of the program.",
+  };
+  char detail[512];
+  va_list ap;
+  va_start(ap, format);
+  std::vsnprintf(detail, sizeof detail, format, ap);
+  va_end(ap);
+  char text[600];
+  std::snprintf(text, sizeof text, "File I/O error %d: %s", number, detail);
+  console::SetExitMessage(text);
+  console::HelpBox(kExplanation, 15);
+  console::MessageBox(text);
+  console::CloseHelp();
+  console::EndProgramFatally();
+}
+
+}  // namespace store

@@ -1,0 +1,11 @@
+# Whole-program scenarios on the headless terminal (tests/*_scenario_test.cpp).
+if(TAXDESK_TESTS)
+  file(GLOB scenario_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*_scenario_test.cpp)
+  add_library(scenario STATIC ${CMAKE_CURRENT_LIST_DIR}/scenario.cpp)
+  target_link_libraries(scenario PUBLIC shell store console platform)
+  if(scenario_tests)
+    add_executable(scenario_test ${scenario_tests})
+    target_link_libraries(scenario_test PRIVATE scenario GTest::gtest GTest::gtest_main)
+    add_test(NAME scenario_test COMMAND scenario_test)
+  endif()
+endif()

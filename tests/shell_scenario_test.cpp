@@ -1,0 +1,280 @@
+// Whole-program scenarios of start-up, paging, the screen menu, EXIT, the display options
+// and a bad options file.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/keys.h"
+#include "screens/screens.h"
+#include "shell/screen_table.h"
+#include "store/options.h"
+#include "tests/scenario.h"
+
+namespace {
+
+using namespace platform;
+using scenario::DataDir;
+using scenario::Result;
+using scenario::Run;
+using scenario::RunProgram;
+using scenario::Snapshot;
+using scenario::Text;
+
+std::vector<int> Cat(std::vector<int> a, const std::vector<int>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+
+const std::vector<int> kExitYes = {kKeyF1, kKeyEnd, kKeyEnter, 'y'};
+
+// The menu line of entry i as the menu shows it, from column 6.
+std::string MenuLine(int i, bool current) {
+  const char* m = shell::Screen(i).menu_line;
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "%s%-5.5s  %-35.35s", current ? "->" : "  ", m + 2, m + 7);
+  return buf;
+}
+
+// The code of the highlighted entry of an open menu, or "" when none.
+std::string Highlighted(const Snapshot& s) {
+  for (int r = 9; r <= 17; ++r) {
+    std::string row = s.Row(r);
+    size_t p = row.find("->");
+    if (p != std::string::npos) {
+      std::string code = row.substr(p + 2, 5);
+      while (!code.empty() && code.back() == ' ') code.pop_back();
+      return code;
+    }
+  }
+  return "";
+}
+
+std::string CodeOf(int i) {
+  std::string c(shell::Screen(i).menu_line + 2, 5);
+  while (!c.empty() && c.back() == ' ') c.pop_back();
+  return c;
+}
+
+TEST(Start, SignOnScreenWithVersionRuleAndKeyBarThenExit) {
+  DataDir dir;
+  Result r = RunProgram({{}, kExitYes}, dir);
+  EXPECT_EQ(r.exit_status, 0) << r.error_output;
+  const Snapshot& s = r.AtKey(0);
+  EXPECT_EQ(s.Row(0).substr(71), "1991 s1.2");
+  EXPECT_EQ(s.Row(1), std::string(80, '\xC4'));
+  std::string rule;
+  for (int i = 0; i < 80; ++i) rule += "─";
+  EXPECT_EQ(s.Utf8Row(1), rule);  // shown as Unicode box drawing
+  EXPECT_EQ(s.Row(23), std::string(25, ' ') + "F1=MENU    F5=PGUP    F6=PGDN" + std::string(26, ' '));
+  // The exit question.
+  const Snapshot& q = r.AtKey(3);
+  EXPECT_TRUE(q.Contains("Exit to Operating System (Y/N)?")) << q.Row(14);
+}
+
+TEST(Start, ExitAnsweredNoStaysOnTheExitPage) {
+  DataDir dir;
+  Result r = RunProgram({{}, Cat({kKeyF1, kKeyEnd, kKeyEnter, 'n'}, kExitYes)}, dir);
+  EXPECT_EQ(r.exit_status, 0);
+  // After N the exit page waits for keys.
+  EXPECT_FALSE(r.AtKey(4).Contains("(Y/N)?"));
+  EXPECT_EQ(r.AtKey(4).Row(23).find("F1=MENU"), 25u);
+}
+
+TEST(Paging, F6AndF5WalkEveryEntryInTableOrder) {
+  DataDir dir;
+  // Page forward through every entry (F6 and PgDn alternate), look at the menu at the end,
+  // then page back to the start and look again. The first print page warns that no return
+  // is selected (going back too, since the menu cleared the warning): ESC dismisses it.
+  std::vector<int> keys;
+  std::vector<size_t> page_reads;  // the read at which each entry is shown
+  for (int i = 0; i < 116; ++i) {
+    if (i == 112) keys.push_back(kKeyEsc);
+    page_reads.push_back(keys.size());
+    if (i < 115) keys.push_back(i % 2 ? kKeyPgDn : kKeyF6);
+  }
+  keys.push_back('n');  // the EXIT page asks at once
+  keys.push_back(kKeyF6);  // at the end nothing happens
+  keys.push_back(kKeyF1);
+  size_t menu_at_end = keys.size();
+  keys.push_back(kKeyEsc);
+  for (int i = 115; i > 0; --i) {
+    if (i == 114) keys.push_back(kKeyEsc);
+    keys.push_back(i % 2 ? kKeyPgUp : kKeyF5);
+  }
+  keys.push_back(kKeyF5);
+  keys.push_back(kKeyF1);
+  size_t menu_at_start = keys.size();
+  keys.push_back(kKeyEsc);
+  keys = Cat(keys, kExitYes);
+  Result r = RunProgram({{}, keys}, dir);
+  ASSERT_EQ(r.exit_status, 0) << r.error_output;
+  for (int i = 0; i < 116; ++i) {
+    const Snapshot& s = r.AtKey(page_reads[static_cast<size_t>(i)]);
+    EXPECT_EQ(s.Row(0).substr(71), "1991 s1.2") << "entry " << i;
+    if (i < 115) EXPECT_NE(s.Row(23).find("F1=MENU"), std::string::npos) << "entry " << i;
+    else EXPECT_TRUE(s.Contains("Exit to Operating System (Y/N)?"));
+  }
+  EXPECT_EQ(Highlighted(r.AtKey(menu_at_end)), "EXIT");
+  EXPECT_EQ(Highlighted(r.AtKey(menu_at_start)), "SIGN");
+}
+
+TEST(Menu, TypedCodesAndKeys) {
+  struct Case {
+    const char* what;
+    std::vector<int> keys;  // after F1 opened the menu at the sign-on entry
+    std::string highlighted;  // seen in the menu opened again afterwards
+  } cases[] = {
+      {"typed W2T", Cat(Text("W2T"), {kKeyEnter}), "W2T"},
+      {"typed w2 is upper-cased and padded", Cat(Text("w2"), {kKeyEnter}), "W2"},
+      {"typed e", Cat(Text("e"), {kKeyEnter}), "E"},
+      {"Enter alone takes the highlighted entry", {kKeyDown, kKeyDown, kKeyEnter}, "DIST"},
+      {"ESC after paging restores", {kKeyPgDn, kKeyPgDn, kKeyEsc}, "SIGN"},
+      {"PgDn moves 8", {kKeyPgDn, kKeyEnter}, "PRSU2"},
+      {"End then PgDn stays", {kKeyEnd, kKeyPgDn, kKeyEnter, 'n'}, "EXIT"},
+      {"Home", {kKeyEnd, kKeyHome, kKeyEnter}, "SIGN"},
+      {"Up at the top stays", {kKeyUp, kKeyF7, kKeyEnter}, "SIGN"},
+      {"PgUp from 3 goes to 0", {kKeyDown, kKeyDown, kKeyDown, kKeyPgUp, kKeyEnter}, "SIGN"},
+      {"invalid code closes as ESC", Cat(Text("ZZZ"), {kKeyEnter, kKeyEsc}), "SIGN"},
+      {"typed text dropped by a key", Cat(Text("W2"), {kKeyDown, kKeyEnter}), "DISCL"},
+  };
+  for (const auto& c : cases) {
+    DataDir dir;
+    std::vector<int> keys = Cat(Cat({kKeyF1}, c.keys), {kKeyF1});
+    Result r = RunProgram({{}, Cat(Cat(keys, {kKeyEsc}), kExitYes)}, dir);
+    ASSERT_EQ(r.exit_status, 0) << c.what << r.error_output;
+    EXPECT_EQ(Highlighted(r.AtKey(keys.size())), c.highlighted) << c.what;
+  }
+}
+
+TEST(Menu, InvalidCodeMessageAndListGeometry) {
+  DataDir dir;
+  Result r = RunProgram({{}, Cat(Cat({kKeyF1}, Text("ZZZ")), Cat({kKeyEnter, kKeyEsc, kKeyF1, kKeyEnd, kKeyEsc}, kExitYes))}, dir);
+  ASSERT_EQ(r.exit_status, 0);
+  EXPECT_TRUE(r.AtKey(5).Contains("INVALID SCREEN CODE"));
+  const Snapshot& menu = r.AtKey(1);
+  EXPECT_NE(menu.Row(7).find("  Code   Description"), std::string::npos);
+  EXPECT_NE(menu.Row(20).find("  or enter screen code:"), std::string::npos);
+  // The first list line holds the sign-on entry, highlighted.
+  std::string line9 = menu.Row(9);
+  EXPECT_NE(line9.find(MenuLine(0, true)), std::string::npos) << line9;
+  EXPECT_EQ(menu.Attr(6, 9), 0x4F);   // highlight colour of the default colour set
+  EXPECT_EQ(menu.Attr(6, 10), 0x30);  // menu colour
+  // End shows entries 107..115 with EXIT on the last line.
+  const Snapshot& end = r.AtKey(8);
+  for (int i = 107; i <= 115; ++i) {
+    EXPECT_NE(end.Row(9 + i - 107).find(MenuLine(i, i == 115)), std::string::npos) << i;
+  }
+}
+
+TEST(Menu, SingleStepsScrollOnlyInTheMiddle) {
+  DataDir dir;
+  // From 0 go down to 4 (no scroll), to 5 (scrolls: top 1), back up to 4 (scrolls to top 0),
+  // then to 3 (no scroll).
+  std::vector<int> keys = {kKeyF1, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyUp, kKeyUp, kKeyEsc};
+  Result r = RunProgram({{}, Cat(keys, kExitYes)}, dir);
+  ASSERT_EQ(r.exit_status, 0);
+  auto top_code = [&](size_t k) {
+    std::string c = r.AtKey(k).Row(9).substr(8, 5);
+    while (!c.empty() && c.back() == ' ') c.pop_back();
+    return c;
+  };
+  EXPECT_EQ(top_code(5), CodeOf(0));  // current 4, top 0
+  EXPECT_EQ(top_code(6), CodeOf(1));  // current 5, top 1
+  EXPECT_EQ(r.AtKey(6).Row(13).substr(6, 2), "->");  // the fifth line
+  EXPECT_EQ(top_code(7), CodeOf(0));  // current 4, top 0
+  EXPECT_EQ(top_code(8), CodeOf(0));  // current 3, no scroll
+  EXPECT_EQ(Highlighted(r.AtKey(8)), CodeOf(3));
+}
+
+TEST(Display, MonochromeOptionUsesTheMonochromeSet) {
+  DataDir dir;
+  Result colour = RunProgram({{}, kExitYes}, dir);
+  Result mono = RunProgram({{"-b"}, kExitYes}, dir);
+  Result plain_terminal = RunProgram({{}, kExitYes, {}, false}, dir);
+  EXPECT_EQ(colour.AtKey(0).Attr(30, 23), 0x30);
+  EXPECT_EQ(mono.AtKey(0).Attr(30, 23), 0x70);
+  EXPECT_EQ(plain_terminal.AtKey(0).Attr(30, 23), 0x70);
+}
+
+TEST(Display, AColourSetAttributeWithEqualForegroundAndBackgroundIsRejected) {
+  DataDir dir;
+  store::OptionsRecord o = store::DefaultOptions();
+  o[store::opt::kColourSet + 8] = 0x08;  // dark grey on black: 8 counts as 0
+  o[store::opt::kColourSet + 0] = 0x12;  // accepted
+  std::vector<uint8_t> bytes(o.begin(), o.begin() + store::kOptionsSize);
+  store::ScrambleOptions(bytes.data(), bytes.size(), true);
+  dir.WriteFile(store::kOptionsFileName, bytes);
+  Result r = RunProgram({{}, kExitYes}, dir);
+  EXPECT_EQ(r.AtKey(0).Attr(30, 23), 0x70);  // the attribute in force stays
+  EXPECT_EQ(r.AtKey(0).Attr(71, 0), 0x12);
+}
+
+TEST(Options, BadOptionsFilesEndThroughFileFatal) {
+  store::OptionsRecord good = store::DefaultOptions();
+  std::vector<uint8_t> plain(good.begin(), good.begin() + store::kOptionsSize);
+  std::vector<uint8_t> foreign = plain;  // not scrambled with this installation's key
+  std::vector<uint8_t> scrambled = plain;
+  store::ScrambleOptions(scrambled.data(), scrambled.size(), true);
+  std::vector<uint8_t> longer = scrambled;
+  longer.push_back(0);
+  std::vector<uint8_t> shorter(scrambled.begin(), scrambled.end() - 1);
+  struct Case {
+    const char* what;
+    bool present;
+    std::vector<uint8_t> bytes;
+    std::string message;
+  } cases[] = {
+      {"missing", false, {}, "File I/O error 1100: CAN'T OPEN FILE FOR READING: \""},
+      {"270 bytes", true, shorter, ", 270"},
+      {"272 bytes", true, longer, ", 272"},
+      {"foreign", true, foreign, "File I/O error 1101: INVALID FILE FORMAT \""},
+      {"empty", true, {}, ", 0"},
+  };
+  for (const auto& c : cases) {
+    DataDir dir;
+    if (c.present) dir.WriteFile(store::kOptionsFileName, c.bytes);
+    else dir.RemoveFile(store::kOptionsFileName);
+    Result r = RunProgram({{}, {kKeyEnter, kKeyEsc}}, dir);
+    EXPECT_EQ(r.exit_status, 1) << c.what;
+    ASSERT_FALSE(r.screens.empty()) << c.what;
+    EXPECT_TRUE(r.AtKey(0).Contains(c.message.substr(0, 40)) || r.error_output.find(c.message) != std::string::npos)
+        << c.what << ": " << r.error_output;
+    EXPECT_NE(r.error_output.find(c.message), std::string::npos) << c.what << ": " << r.error_output;
+    EXPECT_TRUE(r.AtKey(0).Contains("checksums and other consistency tests")) << c.what;
+  }
+}
+
+TEST(Screens, DataScreenWithoutAReturnWarnsOnceUntilTheMenu) {
+  DataDir dir;
+  // P1040 needs a return; none can be chosen, so the warning comes, then F6 to PRDOT shows
+  // only the page, F1 + ESC clears the warning, and F6 to PRALL warns again.
+  std::vector<int> keys = Cat(Cat({kKeyF1}, Text("P1040")), {kKeyEnter, kKeyEsc, kKeyF6, kKeyF1, kKeyEsc, kKeyF6, kKeyEsc});
+  Result r = RunProgram({{}, Cat(keys, kExitYes)}, dir);
+  ASSERT_EQ(r.exit_status, 0);
+  const char* kWarning = "YOU MUST SELECT A TAXPAYER BEFORE USING THIS SCREEN, SELECT MENU TO RETRY";
+  EXPECT_TRUE(r.AtKey(7).Contains(kWarning));
+  EXPECT_FALSE(r.AtKey(9).Contains(kWarning));
+  EXPECT_TRUE(r.AtKey(12).Contains(kWarning));
+}
+
+TEST(Screens, EntriesWithoutAHandlerAreNotYetAvailable) {
+  DataDir dir;
+  Result r = RunProgram({{}, Cat(Cat({kKeyF1}, Text("EST")), Cat({kKeyEnter}, kExitYes))}, dir);
+  ASSERT_EQ(r.exit_status, 0);
+  EXPECT_TRUE(r.AtKey(5).Contains("Available in a later version"));
+}
+
+TEST(CommandLine, DirectStartWithoutAReturnOnFileGoesToSignOn) {
+  DataDir dir;
+  for (std::vector<std::string> args : {std::vector<std::string>{"-N40000", "-SPRDOT"},
+                                        {"-sprdot", "-n5"}, {"x", "-N5", "-SPRDOT"}}) {
+    Result r = RunProgram({args, {kKeyF1}}, dir);
+    ASSERT_FALSE(r.screens.empty());
+    EXPECT_EQ(Highlighted(r.AtKey(1)), "SIGN") << args[0];
+  }
+}
+
+}  // namespace
