@@ -1,0 +1,129 @@
+// The indexed file library: fixed-length record files with a free list, and B-tree key files
+// kept in the records of such a file. Files are addressed by slot number 0..9; every operation
+// returns a status or a value, negative numbers being the error codes below.
+//
+// A file's states (the modified flag of the header is the truth on disk):
+//   clean     after lioOpen and after each lioFlush: the header holds the current counters and
+//             flag 0, and everything written before is durable.
+//   modified  from the first write after open or flush (lioWrite, lioFree, a node write of
+//             lioInsert or lioDelete, the growth of lioAvl) until lioFlush. The header on disk
+//             carries flag 1, made durable before the first record write.
+//   failed    after any failed write or sync, or a failed operation while modified: the change
+//             in progress is incomplete, so the file is never marked clean again in this run.
+//             lioFlush and writes return kErrFailed; lioClose closes it leaving the flag set,
+//             and the next lioOpen refuses it (kErrModified) until a repair.
+// lioFlush makes a modified file clean: sync the records, write the header with flag 0, sync.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/file.h"
+
+namespace lio {
+
+constexpr int kSlots = 10;
+constexpr int kKindRecord = 6;  // lioCreate kind of a record file
+constexpr int kKindKey = 1;     // lioCreate kind of a key file (any value but 6)
+constexpr int kKeyBufferSize = 21;  // buffers of lioSeek, lioNext and lioPrev
+
+enum Error : int {
+  kErrSeek = -1,      // a record number gives no position in the file
+  kErrShort = -2,     // fewer bytes were read or written than one record (or the header)
+  kErrHeader = -3,    // writing the header failed (flush, creation, marking), or its sync
+  kErrOpen = -4,      // opening the file failed
+  kErrModified = -6,  // the header carries the modified flag: an unfinished change
+  kErrExists = -7,    // lioCreate: a file of that name exists
+  kErrCreate = -8,    // creating the file failed
+  kErrNoSlot = -10,   // all 10 slots are in use
+  kErrRange = -11,    // a record number outside 1..the file's ceiling; lioAvl at the ceiling
+  kErrCorrupt = -12,  // the file's header, free list or a node breaks the format
+  kErrFailed = -13,   // an earlier write or sync of this file failed (state "failed")
+  kErrArg = -14,      // bad argument: slot not open, read-only slot, bad size, key or value
+  kErrPages = -15,    // the page stack of one key-file operation is exhausted
+};
+
+// A short text for an error code ("record number out of range"), for messages.
+const char* lioErrorText(int code);
+
+// Empties every slot (open files are dropped without flushing), the page stack and the working
+// state. fs is where files come from; null means the real file system.
+void lioInit(platform::FileSystem* fs = nullptr);
+
+// Creates a file: kind 6 a record file of records of `size` bytes (4..566), any other kind a
+// key file of key length `size` (1..20). The new file is owner-only, durable, and holds no
+// records in use. 0, kErrExists, kErrCreate, kErrHeader or kErrArg.
+int lioCreate(const std::string& name, int size, int kind);
+
+// Opens a file for reading and writing (or only reading), checks its header and walks its free
+// list. Slot 0..9, or kErrNoSlot, kErrOpen, kErrShort, kErrModified, kErrCorrupt.
+int lioOpen(const std::string& name, bool read_only = false);
+
+// Flushes and closes; the slot becomes free in every case. 0 or the flush's error.
+int lioClose(int slot);
+// Makes the file clean (see above). 0, kErrHeader, kErrFailed or kErrArg.
+int lioFlush(int slot);
+
+// Reads record n into buf (at least one record length). 0, kErrRange, kErrShort.
+int lioRead(int slot, int32_t n, void* buf);
+// Writes record n from buf, first marking the file modified. 0, kErrRange, kErrShort,
+// kErrHeader, kErrFailed, kErrArg.
+int lioWrite(int slot, int32_t n, const void* buf);
+// Reserves a record: the last freed one, or a new one after the highest. Record number >= 1,
+// or kErrRange at the ceiling (nothing changes), kErrCorrupt, kErrShort, kErrFailed.
+int32_t lioAvl(int slot);
+// Gives record n back to the free list (it is overwritten with zeros and the link).
+// 0, kErrRange (n never handed out, or already the free-list head), or a write error.
+int lioFree(int slot, int32_t n);
+
+// Caps the record numbers of an open file: lioAvl refuses to hand out a record above
+// max_record, and lioRead/lioWrite refuse numbers above it. kErrRange when the file already
+// uses records above it. Key files are always capped at 16,777,215.
+int lioLimit(int slot, int32_t max_record);
+// How many more records lioAvl can hand out under the ceiling (free ones included).
+int32_t lioSpare(int slot);
+
+struct LioInfo {
+  int kind = 0;           // 6 = record file
+  int key_length = 0;     // key files
+  int record_length = 0;
+  int32_t in_use = 0;
+  int32_t free_count = 0;
+  int32_t highest = 0;    // in_use + free_count
+  int32_t keys = 0;
+  int32_t root = 0;
+  int32_t max_record = 0;
+  bool modified = false;  // the header on disk carries the flag
+  bool failed = false;
+  bool read_only = false;
+};
+int lioStat(int slot, LioInfo& out);
+
+// Key files. A key is cut at its first NUL and after the file's key length. Values are
+// 1..16,777,215. Keys compare byte by byte as unsigned values, a prefix first.
+
+// The value stored under key, 0 when absent, negative on error. Makes key the current key.
+int32_t lioSearch(int slot, std::string_view key);
+// Stores key with value unless present: returns the value now stored (the old one, unchanged,
+// when the key was there). Makes key the current key. Negative on error (never 0).
+int32_t lioInsert(int slot, std::string_view key, int32_t value);
+// Removes key; returns the value it had, 0 when absent, negative on error.
+int32_t lioDelete(int slot, std::string_view key);
+// The smallest key not less than key (or, when every key is smaller, the largest) is copied to
+// buf (kKeyBufferSize bytes) and made current; returns its value. 0 and "" for an empty file.
+int32_t lioSeek(int slot, std::string_view key, char* buf);
+// The key after the current key (the largest key again at the end), copied and made current.
+int32_t lioNext(int slot, char* buf);
+// The key before the current key (the smallest key again at the start), copied and made current.
+int32_t lioPrev(int slot, char* buf);
+// Makes key the current key for a following lioNext or lioPrev.
+void lioSetKey(int slot, std::string_view key);
+
+// The page stack: zeroed blocks for the key texts of the nodes of one operation, all released
+// together by nodRelease at the end of it. nodAlloc returns null when the block is larger than
+// a node's key texts or the stack is full.
+void* nodAlloc(size_t size);
+void nodRelease();
+
+}  // namespace lio

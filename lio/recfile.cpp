@@ -1,0 +1,406 @@
+// Record files: creating, opening (with the header and free-list checks), flushing and closing,
+// reading and writing records by number, and handing records out and back through the free
+// list. The order of writes and syncs keeps the header's modified flag truthful (see lio.h).
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "lio/coding.h"
+#include "lio/format.h"
+#include "lio/lio.h"
+#include "lio/state.h"
+
+namespace lio {
+
+LioState& State() {
+  static LioState state;
+  return state;
+}
+
+namespace {
+
+platform::FileSystem* Fs() {
+  LioState& st = State();
+  return st.fs ? st.fs : platform::RealFileSystem();
+}
+
+void FreeSlot(LioFile& f) { f = LioFile{}; }
+
+// Puts the slot's counters into a copy of the on-disk header.
+void BuildHeader(const LioFile& f, uint8_t* h, uint8_t modified) {
+  std::memcpy(h, f.header, fmt::kHeaderSize);
+  PutLE32(h + fmt::kOffFreeHead, f.free_head);
+  PutLE32(h + fmt::kOffRoot, f.root);
+  PutLE32(h + fmt::kOffKeys, f.keys);
+  PutLE32(h + fmt::kOffInUse, f.in_use);
+  h[fmt::kOffModified] = modified;
+}
+
+bool WriteAll(LioFile& f, int64_t offset, const void* buf, size_t n) {
+  size_t done = 0;
+  platform::Status s = f.handle->WriteAt(static_cast<uint64_t>(offset), buf, n, &done);
+  return s.ok() && done == n;
+}
+
+// Writes the header with the flag set and makes it durable before any record changes.
+int MarkModified(LioFile& f) {
+  if (f.modified) return 0;
+  f.modified = 1;  // from here on the disk may carry the flag
+  uint8_t h[fmt::kHeaderSize];
+  std::memcpy(h, f.header, sizeof h);
+  h[fmt::kOffModified] = 1;
+  if (!WriteAll(f, 0, h, sizeof h) || !f.handle->Sync().ok()) {
+    f.failed = true;
+    return kErrHeader;
+  }
+  std::memcpy(f.header, h, sizeof h);
+  return 0;
+}
+
+int CheckWritable(const LioFile* f) {
+  if (!f || f->read_only) return kErrArg;
+  if (f->failed) return kErrFailed;
+  return 0;
+}
+
+int CheckNumber(const LioFile& f, int32_t n) {
+  if (n < 1 || n > f.max_record) return kErrRange;
+  return 0;
+}
+
+// Validates a freshly read header and loads it into the slot (I1, and the counts of I2, I4).
+int LoadHeader(LioFile& f, const uint8_t* h, uint64_t file_size) {
+  int kind = h[fmt::kOffKind];
+  int key_length = static_cast<int8_t>(h[fmt::kOffKeyLength]);
+  int record_length = GetLE16(h + fmt::kOffRecordLength);
+  f.kind = static_cast<int16_t>(kind);
+  f.key_length = static_cast<int16_t>(key_length);
+  f.record_length = static_cast<int16_t>(record_length);
+  f.free_head = GetLE32(h + fmt::kOffFreeHead);
+  f.root = GetLE32(h + fmt::kOffRoot);
+  f.keys = GetLE32(h + fmt::kOffKeys);
+  f.in_use = GetLE32(h + fmt::kOffInUse);
+  std::memcpy(f.header, h, fmt::kHeaderSize);
+
+  if (kind == fmt::kKindRecordFile) {
+    if (record_length < fmt::kMinRecordLength || record_length > fmt::kMaxRecordLength) return kErrCorrupt;
+    if (f.root != 0 || f.keys != 0) return kErrCorrupt;
+    f.max_record = INT32_MAX;
+  } else {
+    if (key_length < fmt::kMinKeyLength || key_length > fmt::kMaxKeyLength) return kErrCorrupt;
+    if (record_length != fmt::NodeRecordLength(key_length)) return kErrCorrupt;
+    f.max_record = fmt::kMaxNumber24;
+  }
+  if (f.free_head < 0 || f.in_use < 0 || f.root < 0 || f.keys < 0) return kErrCorrupt;
+  uint64_t records = (file_size - fmt::kHeaderSize) / static_cast<uint64_t>(record_length);
+  f.file_records = static_cast<int32_t>(std::min<uint64_t>(records, INT32_MAX));
+  if (f.in_use > f.file_records) return kErrCorrupt;
+  if (kind != fmt::kKindRecordFile) {
+    if ((f.root == 0) != (f.keys == 0)) return kErrCorrupt;
+    if (f.root > f.file_records) return kErrCorrupt;
+    if (static_cast<int64_t>(f.keys) > static_cast<int64_t>(f.in_use) * fmt::kMaxItems) return kErrCorrupt;
+  }
+  return 0;
+}
+
+// Walks the free list once: every link within the file, no record twice, every free record
+// zero after its link (I3); then the records it names must all lie within 1..H (I2).
+int WalkFreeList(LioFile& f) {
+  std::vector<bool> seen(static_cast<size_t>(f.file_records) + 1, false);
+  std::vector<uint8_t> rec(static_cast<size_t>(f.record_length));
+  int32_t n = f.free_head;
+  int32_t count = 0;
+  int32_t largest = 0;
+  while (n != 0) {
+    if (n < 0 || n > f.file_records || seen[static_cast<size_t>(n)]) return kErrCorrupt;
+    seen[static_cast<size_t>(n)] = true;
+    size_t done = 0;
+    platform::Status s = f.handle->ReadAt(static_cast<uint64_t>(fmt::RecordOffset(n, f.record_length)),
+                                          rec.data(), rec.size(), &done);
+    if (!s.ok() || done != rec.size()) return kErrShort;
+    for (size_t i = 4; i < rec.size(); ++i) {
+      if (rec[i] != 0) return kErrCorrupt;
+    }
+    ++count;
+    largest = std::max(largest, n);
+    n = GetLE32(rec.data());
+  }
+  f.free_count = count;
+  if (static_cast<int64_t>(f.in_use) + count > f.file_records) return kErrCorrupt;
+  if (largest > f.highest()) return kErrCorrupt;
+  if (f.highest() > f.max_record) return kErrCorrupt;
+  if (f.root > f.highest() || (f.root != 0 && seen[static_cast<size_t>(f.root)])) return kErrCorrupt;
+  return 0;
+}
+
+}  // namespace
+
+LioFile* OpenSlot(int slot) {
+  if (slot < 0 || slot >= kSlots) return nullptr;
+  LioFile& f = State().files[slot];
+  return f.handle ? &f : nullptr;
+}
+
+void NoteFailure(LioFile& f) {
+  if (f.modified) f.failed = true;
+}
+
+const char* lioErrorText(int code) {
+  switch (code) {
+    case kErrSeek: return "record number gives no file position";
+    case kErrShort: return "short read or write";
+    case kErrHeader: return "writing or syncing the header failed";
+    case kErrOpen: return "the file cannot be opened";
+    case kErrModified: return "the file was left marked modified by an unfinished change";
+    case kErrExists: return "the file already exists";
+    case kErrCreate: return "the file cannot be created";
+    case kErrNoSlot: return "all file slots are in use";
+    case kErrRange: return "record number out of range (or the file's record ceiling is reached)";
+    case kErrCorrupt: return "the file's structure is damaged";
+    case kErrFailed: return "an earlier write or sync of the file failed";
+    case kErrArg: return "bad argument (slot, size, key or value)";
+    case kErrPages: return "page stack exhausted";
+    default: return code >= 0 ? "no error" : "unknown error";
+  }
+}
+
+void lioInit(platform::FileSystem* fs) {
+  LioState& st = State();
+  for (auto& f : st.files) FreeSlot(f);
+  for (auto& p : st.pages) p.in_use = false;
+  st.work = Working{};
+  st.fs = fs;
+}
+
+int lioCreate(const std::string& name, int size, int kind) {
+  int record_length;
+  if (kind == fmt::kKindRecordFile) {
+    if (size < fmt::kMinRecordLength || size > fmt::kMaxRecordLength) return kErrArg;
+    record_length = size;
+  } else {
+    if (size < fmt::kMinKeyLength || size > fmt::kMaxKeyLength || kind < 0 || kind > 255) return kErrArg;
+    record_length = fmt::NodeRecordLength(size);
+  }
+  platform::FileSystem* fs = Fs();
+  if (fs->Exists(name)) return kErrExists;
+  std::unique_ptr<platform::File> file;
+  platform::Status s = fs->Create(name, file);
+  if (!s.ok()) return s.code() == platform::StatusCode::kExists ? kErrExists : kErrCreate;
+
+  uint8_t h[fmt::kHeaderSize] = {};
+  size_t name_len = std::min<size_t>(name.size(), fmt::kNameSize);
+  std::memcpy(h + fmt::kOffName, name.data(), name_len);
+  h[fmt::kOffMinKeys] = fmt::kMinKeysValue;
+  h[fmt::kOffKind] = static_cast<uint8_t>(kind);
+  h[fmt::kOffKeyLength] = static_cast<uint8_t>(size & 0xFF);
+  PutLE16(h + fmt::kOffRecordLength, static_cast<uint16_t>(record_length));
+  size_t done = 0;
+  s = file->WriteAt(0, h, sizeof h, &done);
+  if (!s.ok() || done != sizeof h) return kErrHeader;
+  // Pre-extend with zero records up to the first growth block.
+  int64_t end = fmt::kHeaderSize;
+  while (end < fmt::kGrowthBlock) end += record_length;
+  std::vector<uint8_t> zeros(static_cast<size_t>(end - fmt::kHeaderSize), 0);
+  s = file->WriteAt(fmt::kHeaderSize, zeros.data(), zeros.size(), &done);
+  if (!s.ok() || done != zeros.size()) return kErrHeader;
+  if (!file->Sync().ok()) return kErrHeader;
+  if (!file->Close().ok()) return kErrHeader;
+  return 0;
+}
+
+int lioOpen(const std::string& name, bool read_only) {
+  LioState& st = State();
+  int slot = -1;
+  for (int i = 0; i < kSlots; ++i) {
+    if (!st.files[i].handle) {
+      slot = i;
+      break;
+    }
+  }
+  if (slot < 0) return kErrNoSlot;
+  LioFile& f = st.files[slot];
+  platform::Status s = Fs()->Open(name, read_only ? platform::OpenMode::kReadOnly : platform::OpenMode::kReadWrite,
+                                  f.handle);
+  if (!s.ok()) {
+    FreeSlot(f);
+    return kErrOpen;
+  }
+  f.read_only = read_only;
+  uint8_t h[fmt::kHeaderSize];
+  size_t done = 0;
+  uint64_t size = 0;
+  s = f.handle->ReadAt(0, h, sizeof h, &done);
+  int rc = 0;
+  if (!s.ok() || done != sizeof h) rc = kErrShort;
+  else if (h[fmt::kOffModified] != 0) rc = kErrModified;
+  else if (!f.handle->Size(&size).ok()) rc = kErrShort;
+  else rc = LoadHeader(f, h, size);
+  if (rc == 0) rc = WalkFreeList(f);
+  if (rc != 0) {
+    f.handle->Close();
+    FreeSlot(f);
+    return rc;
+  }
+  return slot;
+}
+
+int lioFlush(int slot) {
+  LioFile* f = OpenSlot(slot);
+  if (!f) return kErrArg;
+  if (f->read_only) return 0;
+  if (f->failed) return kErrFailed;
+  uint8_t h[fmt::kHeaderSize];
+  BuildHeader(*f, h, 0);
+  if (!f->modified && std::memcmp(h, f->header, sizeof h) == 0) return 0;  // nothing to do
+  // Records first, then the clean header: a crash in between leaves the flag set.
+  if (f->modified && !f->handle->Sync().ok()) {
+    f->failed = true;
+    return kErrHeader;
+  }
+  if (!WriteAll(*f, 0, h, sizeof h) || !f->handle->Sync().ok()) {
+    f->failed = true;
+    f->modified = 1;  // the header on disk is uncertain now
+    return kErrHeader;
+  }
+  std::memcpy(f->header, h, sizeof h);
+  f->modified = 0;
+  return 0;
+}
+
+int lioClose(int slot) {
+  LioFile* f = OpenSlot(slot);
+  if (!f) return kErrArg;
+  int rc = f->failed ? kErrFailed : lioFlush(slot);
+  f->handle->Close();
+  FreeSlot(*f);
+  return rc;
+}
+
+int lioRead(int slot, int32_t n, void* buf) {
+  LioFile* f = OpenSlot(slot);
+  if (!f) return kErrArg;
+  if (int rc = CheckNumber(*f, n)) return rc;
+  size_t done = 0;
+  platform::Status s = f->handle->ReadAt(static_cast<uint64_t>(fmt::RecordOffset(n, f->record_length)), buf,
+                                         static_cast<size_t>(f->record_length), &done);
+  if (!s.ok() || done != static_cast<size_t>(f->record_length)) return kErrShort;
+  return 0;
+}
+
+int lioWrite(int slot, int32_t n, const void* buf) {
+  LioFile* f = OpenSlot(slot);
+  if (int rc = CheckWritable(f)) return rc;
+  if (int rc = CheckNumber(*f, n)) return rc;
+  if (int rc = MarkModified(*f)) return rc;
+  if (!WriteAll(*f, fmt::RecordOffset(n, f->record_length), buf, static_cast<size_t>(f->record_length))) {
+    f->failed = true;
+    return kErrShort;
+  }
+  f->file_records = std::max(f->file_records, n);
+  return 0;
+}
+
+int32_t lioAvl(int slot) {
+  LioFile* f = OpenSlot(slot);
+  if (int rc = CheckWritable(f)) return rc;
+  if (f->free_head != 0) {
+    // Reuse the last freed record; its link must agree with the free count (I2, I3).
+    int32_t r = f->free_head;
+    uint8_t rec[fmt::kMaxRecordLength];
+    int rc = lioRead(slot, r, rec);
+    if (rc == 0) {
+      int32_t next = GetLE32(rec);
+      bool last = f->free_count == 1;
+      if (f->free_count < 1 || next < 0 || next > f->highest() || next == r || (next == 0) != last) rc = kErrCorrupt;
+      else {
+        f->free_head = next;
+        f->free_count -= 1;
+        f->in_use += 1;
+        return r;
+      }
+    }
+    NoteFailure(*f);
+    return rc;
+  }
+  if (f->highest() >= f->max_record) {
+    NoteFailure(*f);  // a change in progress cannot be completed
+    return kErrRange;
+  }
+  int32_t r = f->highest() + 1;
+  int64_t len = f->record_length;
+  int64_t start = fmt::RecordOffset(r, f->record_length);
+  int64_t end = start + len;
+  // Grow to the end of the block in which the new record ends, when it crosses into a new
+  // block or lies beyond the end of the file; the length becomes durable with the next flush.
+  if (end / fmt::kGrowthBlock > start / fmt::kGrowthBlock || r > f->file_records) {
+    int64_t grow_from = std::max<int64_t>(fmt::RecordOffset(f->file_records + 1, f->record_length), start);
+    // Every record that starts in the block where the new record ends is added.
+    int64_t grow_to = end;
+    while (grow_to / fmt::kGrowthBlock == end / fmt::kGrowthBlock &&
+           (grow_to - fmt::kHeaderSize) / len < f->max_record) {
+      grow_to += len;
+    }
+    if (grow_to > grow_from) {
+      if (int rc = MarkModified(*f)) return rc;
+      std::vector<uint8_t> zeros(static_cast<size_t>(grow_to - grow_from), 0);
+      if (!WriteAll(*f, grow_from, zeros.data(), zeros.size())) {
+        f->failed = true;
+        return kErrShort;
+      }
+      f->file_records = static_cast<int32_t>((grow_to - fmt::kHeaderSize) / len);
+    }
+  }
+  f->in_use += 1;
+  return r;
+}
+
+int lioFree(int slot, int32_t n) {
+  LioFile* f = OpenSlot(slot);
+  if (int rc = CheckWritable(f)) return rc;
+  if (n < 1 || n > f->highest() || n == f->free_head || f->in_use < 1) {
+    NoteFailure(*f);
+    return kErrRange;
+  }
+  uint8_t rec[fmt::kMaxRecordLength] = {};
+  PutLE32(rec, f->free_head);
+  if (int rc = lioWrite(slot, n, rec)) return rc;
+  f->in_use -= 1;
+  f->free_count += 1;
+  f->free_head = n;
+  return 0;
+}
+
+int lioLimit(int slot, int32_t max_record) {
+  LioFile* f = OpenSlot(slot);
+  if (!f || max_record < 1) return kErrArg;
+  if (f->kind != fmt::kKindRecordFile) max_record = std::min(max_record, fmt::kMaxNumber24);
+  if (f->highest() > max_record) return kErrRange;
+  f->max_record = max_record;
+  return 0;
+}
+
+int32_t lioSpare(int slot) {
+  LioFile* f = OpenSlot(slot);
+  if (!f) return kErrArg;
+  return f->free_count + (f->max_record - f->highest());
+}
+
+int lioStat(int slot, LioInfo& out) {
+  LioFile* f = OpenSlot(slot);
+  if (!f) return kErrArg;
+  out.kind = f->kind;
+  out.key_length = f->kind == fmt::kKindRecordFile ? 0 : f->key_length;
+  out.record_length = f->record_length;
+  out.in_use = f->in_use;
+  out.free_count = f->free_count;
+  out.highest = f->highest();
+  out.keys = f->keys;
+  out.root = f->root;
+  out.max_record = f->max_record;
+  out.modified = f->modified != 0;
+  out.failed = f->failed;
+  out.read_only = f->read_only;
+  return 0;
+}
+
+}  // namespace lio
