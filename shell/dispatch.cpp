@@ -13,7 +13,7 @@
 #include "platform/sys.h"
 #include "shell/command_line.h"
 #include "shell/keywait.h"
-#include "shell/nav.h"
+#include "store/nav.h"
 #include "shell/screen_table.h"
 #include "store/options.h"
 
@@ -42,7 +42,7 @@ void TerminateHook() {
 }
 
 void RunScreen() {
-  Navigation& nav = Nav();
+  store::Navigation& nav = store::Nav();
   const ScreenDef& def = Screen(nav.current);
   char kind = KindOf(nav.current);
   auto paint = [&]() { console::PaintScreen(PackedText(nav.current), PackedTextSize(nav.current)); };
@@ -110,13 +110,13 @@ void SetFileHooks(void (*open_files)(), void (*close_files)()) {
 }
 
 void Dispatch() {
-  Navigation& nav = Nav();
+  store::Navigation& nav = store::Nav();
   if (GroupOf(nav.current) != nav.group) nav.selector = ' ';
   RunScreen();
 }
 
 int ExitHandler(int) {
-  Nav().reference = 0;
+  store::Nav().reference = 0;
   console::PaintScreen(PackedText(kScreenExit), PackedTextSize(kScreenExit));
   if (console::AskYesNo(13, "Exit to Operating System")) Shutdown(1);
   return KeyWait(0);
@@ -147,7 +147,7 @@ void ApplyDisplayOptions() {
     case '3': con.method = console::VideoMethod::kDirect; break;
     default: con.method = console::VideoMethod::kBios; break;
   }
-  bool mono = Nav().monochrome || o[store::opt::kColourChoice] == '2';
+  bool mono = store::Nav().monochrome || o[store::opt::kColourChoice] == '2';
   con.monochrome = mono;
   con.terminal->SetMonochrome(mono);
   const uint8_t* set = &o[mono ? store::opt::kMonoSet : store::opt::kColourSet];
@@ -160,7 +160,7 @@ void ApplyDisplayOptions() {
 }
 
 void Startup(const std::vector<std::string>& argv, platform::Terminal* terminal) {
-  Navigation& nav = Nav();
+  store::Navigation& nav = store::Nav();
   console::SetShutdownHook(ShutdownHook);
   console::Con().terminate = TerminateHook;
   // Program path: the form printer restarts the program by it.

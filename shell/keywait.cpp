@@ -6,7 +6,7 @@
 #include "console/paint.h"
 #include "console/video.h"
 #include "shell/menu.h"
-#include "shell/nav.h"
+#include "store/nav.h"
 #include "shell/screen_table.h"
 
 namespace shell {
@@ -66,7 +66,7 @@ void KeyBar(int mask) {
 }
 
 int KeyWait(int mask) {
-  Navigation& nav = Nav();
+  store::Navigation& nav = store::Nav();
   for (;;) {
     KeyBar(mask);
     int key = console::GetKey();

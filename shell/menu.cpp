@@ -13,7 +13,7 @@
 #include "console/video.h"
 #include "console/window.h"
 #include "screens/screens.h"
-#include "shell/nav.h"
+#include "store/nav.h"
 #include "shell/screen_table.h"
 
 namespace shell {
@@ -42,7 +42,7 @@ std::string Padded(const std::string& s, size_t n) {
 void DisplayMenuLine(int index, bool highlight) {
   int line = index - g_top + 1;
   if (line < 1 || line > kListLines) console::FatalError("DisplayMenuLine():  line out of range");
-  bool lit = highlight && index == Nav().current;
+  bool lit = highlight && index == store::Nav().current;
   const char* menu = Screen(index).menu_line;
   char buf[96];
   std::snprintf(buf, sizeof buf, "%s%-5.5s  %-35.35s", lit ? "->" : "  ", menu + screens::kMenuCode,
@@ -52,7 +52,7 @@ void DisplayMenuLine(int index, bool highlight) {
 }
 
 void RedrawList() {
-  g_top = Nav().current - 4;
+  g_top = store::Nav().current - 4;
   if (g_top < 0) g_top = 0;
   if (g_top + kListLines > kScreenCount) g_top = kLastTop;
   for (int i = g_top; i < g_top + kListLines; ++i) DisplayMenuLine(i, true);
@@ -61,7 +61,7 @@ void RedrawList() {
 }  // namespace
 
 int ScreenMenu() {
-  Navigation& nav = Nav();
+  store::Navigation& nav = store::Nav();
   const int remembered = nav.current;
   const uint8_t menu = console::Colour(console::kColourMenu);
   const uint8_t lit = console::Colour(console::kColourMenuHighlight);

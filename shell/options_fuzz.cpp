@@ -7,7 +7,7 @@
 
 #include "console/video.h"
 #include "shell/dispatch.h"
-#include "shell/nav.h"
+#include "store/nav.h"
 #include "store/options.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   store::Options() = rec;
   console::ResetConsole();
-  shell::Nav().monochrome = size > 0 && (data[0] & 1);
+  store::Nav().monochrome = size > 0 && (data[0] & 1);
   shell::ApplyDisplayOptions();
   for (int i = 0; i < 13; ++i) {
     uint8_t a = console::Con().colours[i];

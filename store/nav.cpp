@@ -1,10 +1,10 @@
 // The navigation state; see nav.h.
-#include "shell/nav.h"
+#include "store/nav.h"
 
-namespace shell {
+namespace store {
 namespace {
 Navigation g_nav;
 }
 Navigation& Nav() { return g_nav; }
 void ResetNavigation() { g_nav = Navigation(); }
-}  // namespace shell
+}  // namespace store

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace shell {
+namespace store {
 
 struct Navigation {
   int current = 0;            // index into the screen table
@@ -20,4 +20,4 @@ struct Navigation {
 Navigation& Nav();
 void ResetNavigation();
 
-}  // namespace shell
+}  // namespace store
