@@ -1,0 +1,64 @@
+// Screen instances: one filled-in screen of one return, held in memory in a ScreenBuf and on
+// disk as a chain of 256-byte checksummed data records found through its storage key; and
+// the preparer records. Every failed check or file operation ends through FileFatal.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace store {
+
+inline constexpr int kNextpEntries = 30;
+inline constexpr int kMaxNumericSlots = 1000;
+
+struct ScreenBuf {
+  int32_t* numeric = nullptr;      // numeric area, numeric_slots values
+  char* text = nullptr;            // string area, text_size bytes counting the NUL
+  int32_t* numeric_saved = nullptr;  // saved copies, or null
+  char* text_saved = nullptr;
+  int numeric_slots = 0;
+  int text_size = 0;
+  bool exists = false;   // found on file by GetRec, or PutRec ran
+  bool changed = false;  // the data differ from what was read
+  bool read = false;     // GetRec has run: the storage key is valid
+  uint16_t Nextp[kNextpEntries] = {};  // data records in chain order, ended by 0
+  char key[16] = {};     // storage key "%05ld%-6.6s%04d"
+};
+
+// The four buffers of the program.
+ScreenBuf& TaxpayerBuf();  // 310 slots, 513 bytes, no saved copies
+ScreenBuf& ScreenBuffer(); // 130 slots, 769 bytes, saved copies
+ScreenBuf& SecondBuf();    // 130 slots, 769 bytes, saved copies
+ScreenBuf& ThirdBuf();     // 130 slots, 769 bytes, saved copies
+
+// Makes buf the current buffer: the field editor and the handlers address its areas.
+void UseRec(ScreenBuf& buf);
+ScreenBuf& CurrentBuf();
+
+// Loads the instance of the current return (Nav().reference) with that screen id
+// (6 characters: 5 blank-padded and the selector letter) and instance number. 1 when it is
+// on file; 0 when not (the buffer is then cleared). Always builds the key and sets read.
+int GetRec(ScreenBuf& buf, const char* screen_id, int instance);
+// Writes the instance when force or the changed flag is set; an instance without data is
+// removed from file instead. A data file too full for it leaves everything as it was and
+// tells the user (returns false); true otherwise.
+bool PutRec(ScreenBuf& buf, bool force);
+void EraRec(ScreenBuf& buf);
+void ClrRec(ScreenBuf& buf);
+uint16_t AvlRec(uint16_t* entry);
+
+// Preparer records 1..20 of the preparer file.
+struct PreparerRecord {
+  int32_t numbers[4] = {};  // [0] = the preparer number, 0 = never set up
+  char text[176] = {};      // 175 characters blank-padded, then a NUL
+};
+PreparerRecord& Preparer();
+int CurrentPreparer();
+int GetPrp(int n);
+void PutPrp();
+void ClrPrp();
+
+// CRC-16/ARC (reflected polynomial 0xA001, initial 0, no final inversion).
+uint16_t Crc16(const uint8_t* data, size_t n);
+
+}  // namespace store
