@@ -249,6 +249,23 @@ Status RemoveFile(const std::string& path) {
   return Status::Ok();
 }
 
+bool DirectoryExists(const std::string& path) {
+  struct stat st;
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+Status MakeDirectories(const std::string& path) {
+  if (path.empty()) return Status::Error(StatusCode::kInvalid, "make directory: empty path");
+  for (size_t pos = 1; pos <= path.size(); ++pos) {
+    if (pos != path.size() && path[pos] != '/') continue;
+    std::string part = path.substr(0, pos);
+    if (::mkdir(part.c_str(), 0700) == 0 || errno == EEXIST) continue;
+    return Status::FromErrno(errno, "make directory " + part);
+  }
+  if (!DirectoryExists(path)) return Status::Error(StatusCode::kExists, path + ": exists and is not a directory");
+  return Status::Ok();
+}
+
 Status MakeTempDirectory(const std::string& prefix, std::string& out) {
   out.clear();
   const char* base = std::getenv("TMPDIR");

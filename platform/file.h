@@ -115,6 +115,13 @@ Status WriteSmallFile(const std::string& path, std::span<const uint8_t> bytes, b
 // Removes a file (not a directory). A missing file is kNotFound.
 Status RemoveFile(const std::string& path);
 
+// Creates a directory and any missing parents, each new one owner-only (0700). An existing
+// directory is fine; an existing file of that name is kExists.
+Status MakeDirectories(const std::string& path);
+
+// Whether path names a directory (following links).
+bool DirectoryExists(const std::string& path);
+
 // Creates a new private directory (0700) under $TMPDIR or /tmp, for tests and tools; out is its
 // path. RemoveDirectoryTree removes it again with everything in it.
 Status MakeTempDirectory(const std::string& prefix, std::string& out);

@@ -94,6 +94,19 @@ TEST_F(TempDir, SmallFilesAreWrittenInPlaceWithoutTruncation) {
   EXPECT_EQ(out, Bytes("XYcdef"));
 }
 
+TEST_F(TempDir, MakeDirectoriesCreatesPrivateParents) {
+  std::string deep = Path("x/y/z");
+  ASSERT_TRUE(MakeDirectories(deep).ok());
+  EXPECT_TRUE(DirectoryExists(deep));
+  struct stat st;
+  ASSERT_EQ(::stat(Path("x").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_TRUE(MakeDirectories(deep + "/").ok()) << "an existing directory is fine";
+  ASSERT_TRUE(WriteSmallFile(Path("plain"), Bytes("x"), true).ok());
+  EXPECT_EQ(MakeDirectories(Path("plain")).code(), StatusCode::kExists);
+  EXPECT_FALSE(DirectoryExists(Path("plain")));
+}
+
 TEST(MemFileSystem, CrashKeepsDropsOrTearsUnsyncedWrites) {
   struct Case {
     CrashMode mode;
