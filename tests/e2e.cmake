@@ -1,0 +1,34 @@
+# End-to-end checks: the real taxdesk binary in tmux, one tmux server per case
+# (tests/e2e/run.sh CASE); skipped at configure time when tmux is missing.
+if(NOT TAXDESK_TESTS OR NOT TARGET taxdesk)
+  return()
+endif()
+find_program(TAXDESK_TMUX tmux)
+find_program(TAXDESK_BASH bash)
+if(NOT TAXDESK_TMUX OR NOT TAXDESK_BASH)
+  message(STATUS "tmux or bash not found: end-to-end checks are not built")
+  return()
+endif()
+
+# The data directory maker: `txutil init DIR` once the administration tool exists, until then
+# a small writer of the options file alone.
+if(TARGET txutil)
+  set(e2e_init "$<TARGET_FILE:txutil>")
+  set(e2e_init_kind txutil)
+else()
+  add_executable(e2e_datadir ${CMAKE_CURRENT_LIST_DIR}/e2e/e2e_datadir_main.cpp)
+  target_link_libraries(e2e_datadir PRIVATE store platform)
+  set(e2e_init "$<TARGET_FILE:e2e_datadir>")
+  set(e2e_init_kind options)
+endif()
+
+set(e2e_cases signon menu_code paging exit_no_yes ctrl_c sigterm resize monochrome
+    missing_options)
+foreach(c ${e2e_cases})
+  add_test(NAME e2e_${c}
+           COMMAND ${TAXDESK_BASH} ${CMAKE_CURRENT_LIST_DIR}/e2e/run.sh ${c})
+  set_tests_properties(e2e_${c} PROPERTIES
+    TIMEOUT 60
+    LABELS e2e
+    ENVIRONMENT "E2E_TAXDESK=$<TARGET_FILE:taxdesk>;E2E_INIT=${e2e_init};E2E_INIT_KIND=${e2e_init_kind};E2E_TMUX=${TAXDESK_TMUX}")
+endforeach()

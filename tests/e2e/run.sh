@@ -1,0 +1,209 @@
+#!/usr/bin/env bash
+# run.sh CASE: one end-to-end check of the real taxdesk binary in its own tmux server, 80 x 25.
+# Environment: E2E_TAXDESK (the binary), E2E_INIT and E2E_INIT_KIND (the data directory maker).
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=lib.sh
+. "$here/lib.sh"
+
+# Exit through the menu: F1, End (the last entry, EXIT), Enter.
+open_exit_prompt() {
+  keys F1
+  wait_for "Code   Description"
+  keys End
+  wait_for "EXIT "
+  keys Enter
+  wait_for "Exit to Operating System (Y/N)?"
+}
+
+case_signon() {
+  make_data
+  start_shell
+  launch
+  wait_signon
+  expect_text_at 0 71 "1991 s1.2"
+  local rule
+  rule=$(printf '─%.0s' $(seq 80))
+  [ "$(row 1)" = "$rule" ] || fail "row 1 is not a rule of 80 \"─\": \"$(row 1)\""
+  expect_has "F1=MENU    F5=PGUP    F6=PGDN"
+  [ "$(row 23 | sed 's/^ *//')" = "F1=MENU    F5=PGUP    F6=PGDN" ] || fail "row 23 is not the key bar: \"$(row 23)\""
+  format_is '#{alternate_on}' 1 || fail "the program does not use the alternate screen"
+  running || fail "taxdesk is not running on the sign-on screen"
+}
+
+case_menu_code() {
+  make_data
+  start_shell
+  launch
+  wait_signon
+  keys F1
+  wait_for "Code   Description"
+  expect_has "SIGN   Sign-on Message"
+  type_text "W2T"
+  keys Enter
+  wait_text_at 0 0 "W2T   W-2 Form Totals"
+  expect_text_at 0 71 "1991 s1.2"
+  expect_lacks "Code   Description"
+  # ESC in the menu leaves it on the page it was opened from.
+  keys F1
+  wait_for "Code   Description"
+  keys Escape
+  wait_gone "Code   Description"
+  expect_text_at 0 0 "W2T   W-2 Form Totals"
+}
+
+case_paging() {
+  make_data
+  start_shell
+  launch
+  wait_signon
+  keys F1
+  wait_for "Code   Description"
+  type_text "W2T"
+  keys Enter
+  wait_text_at 0 0 "W2T "
+  # The next entry of the table after W2T, and back again; PgDn and PgUp do the same.
+  keys F6
+  wait_text_at 0 0 "W2X "
+  keys F5
+  wait_text_at 0 0 "W2T "
+  keys PPage
+  wait_gone "W2T "
+  keys NPage
+  wait_text_at 0 0 "W2T "
+  # From the sign-on page, F5 wraps to the end of the table and F6 comes back.
+  keys F1
+  wait_for "Code   Description"
+  type_text "SIGN"
+  keys Enter
+  wait_text_at 0 0 "TAXDESK  1991"
+  keys F6
+  wait_text_at 0 0 "Disclaimer"
+  keys F5
+  wait_text_at 0 0 "TAXDESK  1991"
+}
+
+case_exit_no_yes() {
+  make_data
+  start_shell
+  launch
+  wait_signon
+  open_exit_prompt
+  keys N
+  wait_gone "Exit to Operating System (Y/N)?"
+  running || fail "N ended the program"
+  expect_has "Exit to the Operating System"
+  # Still alive and answering keys: back to the sign-on page through the menu.
+  keys F1
+  wait_for "Code   Description"
+  type_text "SIGN"
+  keys Enter
+  wait_signon
+  open_exit_prompt
+  keys Y
+  expect_ended_restored 0
+}
+
+case_ctrl_c() {
+  make_data
+  start_shell
+  launch
+  wait_signon
+  keys C-c
+  # Keys after Ctrl-C still reach the program: it is alive and reading.
+  keys F6
+  wait_text_at 0 0 "Disclaimer"
+  running || fail "Ctrl-C ended the program"
+  keys F1
+  wait_for "Code   Description"
+  keys C-c
+  keys Escape
+  wait_gone "Code   Description"
+  running || fail "Ctrl-C in the screen menu ended the program"
+  open_exit_prompt
+  keys C-c
+  keys N
+  wait_gone "Exit to Operating System (Y/N)?"
+  running || fail "Ctrl-C at the exit question ended the program"
+}
+
+case_sigterm() {
+  make_data
+  start_shell
+  launch
+  wait_signon
+  keys F1
+  wait_for "Code   Description"
+  kill -TERM "$(taxdesk_pid)"
+  expect_ended_restored 1
+}
+
+case_resize() {
+  make_data
+  start_shell
+  launch
+  wait_signon
+  tm resize-window -t e2e -x 70 -y 25
+  wait_for "Please enlarge the terminal"
+  expect_lacks "F1=MENU    F5=PGUP    F6=PGDN"
+  tm resize-window -t e2e -x 80 -y 20
+  wait_for "Please enlarge the terminal"
+  tm resize-window -t e2e -x 80 -y 25
+  wait_gone "Please enlarge the terminal"
+  wait_signon
+  # Larger than 80 x 25 is fine too: the program keeps to the top-left 80 x 25.
+  tm resize-window -t e2e -x 100 -y 30
+  wait_for "F1=MENU    F5=PGUP    F6=PGDN"
+  expect_lacks "Please enlarge the terminal"
+  expect_text_at 0 71 "1991 s1.2"
+  running || fail "taxdesk ended on a resize"
+  keys F6
+  wait_text_at 0 0 "Disclaimer"
+}
+
+# Colour SGR parameters (30-37, 40-47, 90-97, 100-107, 38;..., 48;...) other than the
+# white-on-black of normal text, from `capture-pane -e` output.
+colour_codes() {
+  grep -oE $'\e\\[[0-9;]*m' | tr -d '\033[m' | tr ';' '\n' | grep -E '^(3[0-689]|4[1-689]|9[0-7]|10[0-7])$' | sort -u
+}
+
+case_monochrome() {
+  make_data
+  start_shell
+  launch
+  wait_signon
+  local colour
+  colour=$(screen_sgr | colour_codes)
+  [ -n "$colour" ] || fail "the colour start shows no colours"
+  open_exit_prompt
+  keys Y
+  expect_ended_restored 0
+  tm send-keys -t "$E2E_PANE" -l -- "clear"
+  keys Enter
+  wait_gone "AFTER-42"
+  E2E_RUN=mono launch -B
+  wait_signon
+  local mono
+  mono=$(screen_sgr | colour_codes)
+  [ -z "$mono" ] || fail "-B shows colours: $(echo "$mono" | tr '\n' ' ')"
+  # The key bar stands out in reverse video instead.
+  screen_sgr | sed -n 24p | grep -qE $'\e\\[([0-9;]*;)?7(;[0-9;]*)?m' || fail "the key bar of -B is not in reverse video"
+}
+
+case_missing_options() {
+  make_data
+  rm -f "$E2E_DATA/TOPTN.DAT"
+  start_shell
+  launch
+  wait_for "File I/O error 1100"
+  running || fail "taxdesk ended before the message was read"
+  keys Escape
+  expect_ended_restored 1
+  # The reason stays on the shell's screen after the program has gone.
+  expect_has "taxdesk: File I/O error 1100"
+}
+
+name=${1:?usage: run.sh CASE}
+declare -F "case_$name" >/dev/null || { echo "unknown case $name" >&2; exit 2; }
+"case_$name"
+echo "PASS: $name"
