@@ -1,0 +1,16 @@
+// The commands of txutil, each an entry of one table: a name, its arguments and a function
+// that writes to out and err and returns the exit status.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace txutil {
+
+// Runs the command named by args[0] with the rest as its arguments. Exit status: 0 success
+// (for check: a sound directory), 1 the command failed or found faults, 2 bad arguments.
+int Run(const std::vector<std::string>& args, std::string& out, std::string& err);
+
+std::string Usage();
+
+}  // namespace txutil
