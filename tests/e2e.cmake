@@ -10,16 +10,10 @@ if(NOT TAXDESK_TMUX OR NOT TAXDESK_BASH)
   return()
 endif()
 
-# The data directory maker: `txutil init DIR` once the administration tool exists, until then
-# a small writer of the options file alone.
-if(TARGET txutil)
-  set(e2e_init "$<TARGET_FILE:txutil>")
-  set(e2e_init_kind txutil)
-else()
-  add_executable(e2e_datadir ${CMAKE_CURRENT_LIST_DIR}/e2e/e2e_datadir_main.cpp)
-  target_link_libraries(e2e_datadir PRIVATE store platform)
-  set(e2e_init "$<TARGET_FILE:e2e_datadir>")
-  set(e2e_init_kind options)
+# Fresh data directories come from the administration tool.
+if(NOT TARGET txutil)
+  message(STATUS "txutil is not built: end-to-end checks are not built")
+  return()
 endif()
 
 set(e2e_cases signon menu_code paging exit_no_yes ctrl_c sigterm resize monochrome
@@ -30,5 +24,5 @@ foreach(c ${e2e_cases})
   set_tests_properties(e2e_${c} PROPERTIES
     TIMEOUT 60
     LABELS e2e
-    ENVIRONMENT "E2E_TAXDESK=$<TARGET_FILE:taxdesk>;E2E_INIT=${e2e_init};E2E_INIT_KIND=${e2e_init_kind};E2E_TMUX=${TAXDESK_TMUX}")
+    ENVIRONMENT "E2E_TAXDESK=$<TARGET_FILE:taxdesk>;E2E_TXUTIL=$<TARGET_FILE:txutil>;E2E_TMUX=${TAXDESK_TMUX}")
 endforeach()

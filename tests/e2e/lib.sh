@@ -6,8 +6,7 @@ export LC_ALL=C.UTF-8
 unset TMUX TMUX_PANE
 
 : "${E2E_TAXDESK:?E2E_TAXDESK must name the taxdesk binary}"
-: "${E2E_INIT:?E2E_INIT must name the data directory maker}"
-E2E_INIT_KIND=${E2E_INIT_KIND:-txutil}
+: "${E2E_TXUTIL:?E2E_TXUTIL must name the txutil binary}"
 E2E_TMUX=${E2E_TMUX:-tmux}
 E2E_TIMEOUT=${E2E_TIMEOUT:-10}   # seconds any one expected screen may take to appear
 
@@ -86,13 +85,9 @@ expect_lacks() { screen_lacks "$@" || fail "\"$1\" is on the screen"; }
 keys() { tm send-keys -t "$E2E_PANE" "$@"; }
 type_text() { tm send-keys -t "$E2E_PANE" -l -- "$1"; }
 
-# A fresh data directory in E2E_DATA.
+# A fresh data directory in E2E_DATA, made by `txutil init`.
 make_data() {
-  if [ "$E2E_INIT_KIND" = txutil ]; then
-    "$E2E_INIT" init "$E2E_DATA" >"$E2E_TMP/init.log" 2>&1 || { cat "$E2E_TMP/init.log" >&2; fail "txutil init failed"; }
-  else
-    "$E2E_INIT" "$E2E_DATA" >"$E2E_TMP/init.log" 2>&1 || { cat "$E2E_TMP/init.log" >&2; fail "data directory maker failed"; }
-  fi
+  "$E2E_TXUTIL" init "$E2E_DATA" >"$E2E_TMP/init.log" 2>&1 || { cat "$E2E_TMP/init.log" >&2; fail "txutil init failed"; }
   [ -f "$E2E_DATA/TOPTN.DAT" ] || fail "the fresh data directory has no TOPTN.DAT"
 }
 
@@ -159,4 +154,9 @@ expect_ended_restored() {
   local line
   line=$(screen_sgr | grep -F "AFTER-42" | grep -vF 'echo')
   [ "$line" = "AFTER-42" ] || fail "attributes left after the program: $(printf '%q' "$line")"
+}
+
+# The data directory passes `txutil check` (nothing left half-written or modified).
+expect_data_sound() {
+  "$E2E_TXUTIL" check "$E2E_DATA" >"$E2E_TMP/check.log" 2>&1 || { cat "$E2E_TMP/check.log" >&2; fail "txutil check finds the data directory unsound"; }
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # run.sh CASE: one end-to-end check of the real taxdesk binary in its own tmux server, 80 x 25.
-# Environment: E2E_TAXDESK (the binary), E2E_INIT and E2E_INIT_KIND (the data directory maker).
+# Environment: E2E_TAXDESK and E2E_TXUTIL (the binaries), E2E_TMUX (tmux), E2E_TIMEOUT (seconds).
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=lib.sh
@@ -102,6 +102,7 @@ case_exit_no_yes() {
   open_exit_prompt
   keys Y
   expect_ended_restored 0
+  expect_data_sound
 }
 
 case_ctrl_c() {
@@ -136,6 +137,7 @@ case_sigterm() {
   wait_for "Code   Description"
   kill -TERM "$(taxdesk_pid)"
   expect_ended_restored 1
+  expect_data_sound
 }
 
 case_resize() {
