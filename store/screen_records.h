@@ -30,6 +30,11 @@ ScreenBuf& TaxpayerBuf();  // 310 slots, 513 bytes, no saved copies
 ScreenBuf& ScreenBuffer(); // 130 slots, 769 bytes, saved copies
 ScreenBuf& SecondBuf();    // 130 slots, 769 bytes, saved copies
 ScreenBuf& ThirdBuf();     // 130 slots, 769 bytes, saved copies
+// Clears the four buffers and makes the screen buffer current (a new run's state).
+void ResetScreenRecords();
+
+// The storage key of an instance: "%05ld%-6.6s%04d" into out (16 bytes).
+void FormatStorageKey(char out[16], int32_t reference, const char* screen_id, int instance);
 
 // Makes buf the current buffer: the field editor and the handlers address its areas.
 void UseRec(ScreenBuf& buf);
@@ -57,6 +62,8 @@ int CurrentPreparer();
 int GetPrp(int n);
 void PutPrp();
 void ClrPrp();
+// No current preparer and a cleared record (a new run's state).
+void ResetPreparers();
 
 // CRC-16/ARC (reflected polynomial 0xA001, initial 0, no final inversion).
 uint16_t Crc16(const uint8_t* data, size_t n);

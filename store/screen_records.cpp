@@ -1,0 +1,266 @@
+// The four screen buffers and the reading, writing and erasing of screen instances in the
+// screen data file (chains of records) and the screen key file (storage key -> first record).
+//
+// Write order of PutRec and EraRec, and why a crash cannot leave a half-written instance
+// readable. The indexed files carry a modified flag on disk from the first write after a flush
+// until the next flush, and a file that carries it is refused at the next open. So:
+//   1. Everything is worked out before anything is written: the stream is encoded whole, the
+//      records it needs are counted, and a data file that cannot supply the new ones (its
+//      record-number ceiling) refuses the save with a message while nothing has changed.
+//   2. The data records are reserved and written in chain order (the data file becomes
+//      modified); then the key is inserted (new instance) or deleted (emptied or erased
+//      instance; the key file becomes modified); then surplus records are released.
+//   3. The data file is flushed, then the key file.
+// From the first write of step 2 until the data file's flush, the data file carries the flag;
+// from then until the key file's flush, the key file carries it whenever it was changed at all.
+// A crash at any point before the last flush therefore leaves a file that is refused, and
+// after it both files hold the new instance. Both files are changed before either is flushed,
+// so the two are never clean with only one of them changed. Flushing the data file first means
+// that after a crash between the two flushes the checksummed records are complete and only
+// the key file is refused, which a rebuild of the keys from the records can repair.
+#include "store/screen_records.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "console/boxes.h"
+#include "console/fields.h"
+#include "lio/lio.h"
+#include "store/data_files.h"
+#include "store/file_fatal.h"
+#include "store/nav.h"
+#include "store/screen_records_format.h"
+
+namespace store {
+namespace {
+
+constexpr int kTpSlots = sr::kTaxpayerSlots;
+constexpr int kTpText = sr::kTaxpayerTextSize;
+constexpr int kScSlots = sr::kScreenSlots;
+constexpr int kScText = sr::kScreenTextSize;
+
+struct RecordState {
+  int32_t tp_numeric[kTpSlots];
+  char tp_text[kTpText];
+  int32_t numeric[3][kScSlots];
+  char text[3][kScText];
+  int32_t numeric_saved[3][kScSlots];
+  char text_saved[3][kScText];
+  ScreenBuf bufs[4];
+  ScreenBuf* current = nullptr;
+  std::vector<uint8_t> stream;  // the working stream of the one GetRec or PutRec running
+};
+
+RecordState g;
+bool g_ready = false;
+
+void Init() {
+  g = RecordState{};
+  ScreenBuf& tp = g.bufs[0];
+  tp.numeric = g.tp_numeric;
+  tp.text = g.tp_text;
+  tp.numeric_slots = kTpSlots;
+  tp.text_size = kTpText;
+  for (int i = 0; i < 3; ++i) {
+    ScreenBuf& b = g.bufs[i + 1];
+    b.numeric = g.numeric[i];
+    b.text = g.text[i];
+    b.numeric_saved = g.numeric_saved[i];
+    b.text_saved = g.text_saved[i];
+    b.numeric_slots = kScSlots;
+    b.text_size = kScText;
+    std::memset(b.text_saved, ' ', kScText - 1);
+    b.text_saved[kScText - 1] = '\0';
+  }
+  for (ScreenBuf& b : g.bufs) ClrRec(b);
+  g.current = &g.bufs[1];
+  g.stream.reserve(8192);
+  g_ready = true;
+}
+
+RecordState& State() {
+  if (!g_ready) Init();
+  return g;
+}
+
+int LioReader(int32_t n, uint8_t* rec) { return lio::lioRead(Files().ScDF, n, rec); }
+
+[[noreturn]] void ChainFatal(const sr::ChainFault& f) {
+  switch (f.number) {
+    case sr::kFaultReadFirst: FileFatal(1011, "G: lioRead() err %d", f.value);
+    case sr::kFaultCrcFirst: FileFatal(1012, "G: CRC err, rec %d", f.value);
+    case sr::kFaultSeqFirst: FileFatal(1013, "G: sub-rec seq err");
+    case sr::kFaultKeyFirst: FileFatal(1014, "Key error in GetRec()");
+    case sr::kFaultSlot: FileFatal(1015, "G: Num SS too large");
+    case sr::kFaultText: FileFatal(1016, "Str SS too large");
+    case sr::kFaultFinalNext: FileFatal(1017, "G: Final SrNext!=0");
+    case sr::kFaultNoNext: FileFatal(1020, "U: Insuff sub-rec");
+    case sr::kFaultRead: FileFatal(1021, "U: lioRead() err %d", f.value);
+    case sr::kFaultCrc: FileFatal(1022, "U: CRC err, rec %d", f.value);
+    case sr::kFaultSeq: FileFatal(1023, "U: Sub-rec seq err");
+    default: FileFatal(1024, "U: Unequal key");
+  }
+}
+
+// After a save or an erase, the other program buffers that hold the same instance learn its
+// new chain, so that their own later save never writes or frees records no longer theirs.
+void ShareChain(const ScreenBuf& buf) {
+  for (ScreenBuf& other : State().bufs) {
+    if (&other == &buf || !other.read || std::strcmp(other.key, buf.key) != 0) continue;
+    std::memcpy(other.Nextp, buf.Nextp, sizeof other.Nextp);
+  }
+}
+
+int ChainLength(const ScreenBuf& buf) {
+  int n = 0;
+  while (n < kNextpEntries && buf.Nextp[n] != 0) ++n;
+  return n;
+}
+
+}  // namespace
+
+ScreenBuf& TaxpayerBuf() { return State().bufs[0]; }
+ScreenBuf& ScreenBuffer() { return State().bufs[1]; }
+ScreenBuf& SecondBuf() { return State().bufs[2]; }
+ScreenBuf& ThirdBuf() { return State().bufs[3]; }
+void ResetScreenRecords() { Init(); }
+
+void UseRec(ScreenBuf& buf) {
+  State().current = &buf;
+  console::FieldAreas& a = console::Fields().areas;
+  a.numeric = buf.numeric;
+  a.numeric_slots = buf.numeric_slots;
+  a.text = buf.text;
+  a.text_size = buf.text_size > 0 ? buf.text_size - 1 : 0;
+}
+
+ScreenBuf& CurrentBuf() { return *State().current; }
+
+void ClrRec(ScreenBuf& buf) {
+  buf.exists = false;
+  buf.changed = false;
+  if (buf.numeric_slots > 0) std::memset(buf.numeric, 0, sizeof(int32_t) * static_cast<size_t>(buf.numeric_slots));
+  if (buf.text_size > 0) {
+    std::memset(buf.text, ' ', static_cast<size_t>(buf.text_size - 1));
+    buf.text[buf.text_size - 1] = '\0';
+  }
+  std::memset(buf.Nextp, 0, sizeof buf.Nextp);
+}
+
+void FormatStorageKey(char out[16], int32_t reference, const char* screen_id, int instance) {
+  char full[48];
+  std::snprintf(full, sizeof full, "%05ld%-6.6s%04d", static_cast<long>(reference), screen_id, instance);
+  std::memcpy(out, full, 15);  // 15 characters for every reference 0..99999 and instance 0..9999
+  out[15] = '\0';
+}
+
+int GetRec(ScreenBuf& buf, const char* screen_id, int instance) {
+  State();
+  ClrRec(buf);
+  buf.read = true;
+  FormatStorageKey(buf.key, Nav().reference, screen_id, instance);
+  int32_t first = lio::lioSearch(Files().ScKF, buf.key);
+  if (first < 0) FileFatal(1010, "G: lioSearch() err %d", first);
+  if (first == 0) return 0;
+  sr::ChainFault f = sr::ReadChain(LioReader, buf.key, first, buf.numeric, buf.numeric_slots, buf.text,
+                                   buf.text_size - 1, buf.Nextp);
+  if (f.number != 0) ChainFatal(f);
+  buf.exists = true;
+  return 1;
+}
+
+uint16_t AvlRec(uint16_t* entry) {
+  if (*entry != 0) return *entry;
+  int32_t r = lio::lioAvl(Files().ScDF);
+  if (r < 0) FileFatal(1050, "lioAvl err %d in AvlRec()", static_cast<int>(r));
+  *entry = static_cast<uint16_t>(r);
+  return *entry;
+}
+
+bool PutRec(ScreenBuf& buf, bool force) {
+  RecordState& s = State();
+  if (!buf.read) FileFatal(1030, "P: GetRec() not called before PutRec()");
+  if (!force && !buf.changed) return true;
+  if (buf.numeric_slots > kMaxNumericSlots) FileFatal(1031, "P: Num rec too large");
+  const DataFiles& files = Files();
+
+  // Everything is worked out before the first write.
+  bool has_data = false;
+  sr::EncodeStream(buf.numeric, buf.numeric_slots, buf.text, buf.text_size - 1, s.stream, &has_data);
+  int need = has_data ? sr::RecordsFor(s.stream.size()) : 0;
+  if (need > sr::kMaxChainRecords) FileFatal(1031, "P: Num rec too large");
+  int have = ChainLength(buf);
+  if (need > have) {
+    int32_t spare = lio::lioSpare(files.ScDF);
+    if (spare < 0) FileFatal(1050, "lioAvl err %d in AvlRec()", static_cast<int>(spare));
+    if (spare < need - have) {
+      console::MessageBox("DATA FILE FULL, INSTANCE NOT SAVED");
+      return false;
+    }
+  }
+  buf.exists = true;
+  bool stored_before = buf.Nextp[0] != 0;
+
+  // The records in chain order, reusing the instance's own and reserving what it grew by.
+  for (int i = 0; i < need; ++i) AvlRec(&buf.Nextp[i]);
+  uint8_t rec[sr::kRecordLength];
+  for (int i = 0; i < need; ++i) {
+    bool last = i + 1 == need;
+    sr::BuildRecord(buf.key, i, last ? 0 : buf.Nextp[i + 1], s.stream, rec);
+    int rc = lio::lioWrite(files.ScDF, buf.Nextp[i], rec);
+    if (rc < 0) {
+      if (last) FileFatal(1033, "P: lioWrite() err %d", rc);
+      FileFatal(1041, "A: lioWrite() err %d", rc);
+    }
+  }
+  // The key of a new instance, or the removal of an emptied one.
+  if (need > 0 && !stored_before) {
+    int32_t r = lio::lioInsert(files.ScKF, buf.key, buf.Nextp[0]);
+    if (r != buf.Nextp[0]) {
+      if (need > 1) FileFatal(1040, "A: lioInsert() err %d", static_cast<int>(r));
+      FileFatal(1032, "P: lioInsert() error %d", static_cast<int>(r));
+    }
+  } else if (need == 0 && stored_before) {
+    int32_t r = lio::lioDelete(files.ScKF, buf.key);
+    if (r != buf.Nextp[0]) FileFatal(1034, "P: lioDelete() error %d", static_cast<int>(r));
+  }
+  // The records the instance no longer needs.
+  for (int i = need; i < kNextpEntries; ++i) {
+    if (buf.Nextp[i] == 0) continue;
+    int rc = lio::lioFree(files.ScDF, buf.Nextp[i]);
+    if (rc < 0) FileFatal(1035, "P: lioFree() err %d", rc);
+    buf.Nextp[i] = 0;
+  }
+  int rc = lio::lioFlush(files.ScDF);
+  if (rc != 0) FileFatal(1037, "P: lioFlush(ScDF) err %d", rc);
+  rc = lio::lioFlush(files.ScKF);
+  if (rc != 0) FileFatal(1036, "P: lioFlush(ScKF) err %d", rc);
+  ShareChain(buf);
+  return true;
+}
+
+void EraRec(ScreenBuf& buf) {
+  State();
+  if (!buf.read) FileFatal(1051, "GetRec() not called before EraRec()");
+  const DataFiles& files = Files();
+  if (buf.Nextp[0] != 0) {
+    int32_t r = lio::lioDelete(files.ScKF, buf.key);
+    if (r < 0) FileFatal(1052, "lioDelete() error %d in EraRec()", static_cast<int>(r));
+    if (r != buf.Nextp[0]) FileFatal(1053, "Sr.SrNext!=Nextp[0] in EraRec()");
+    for (uint16_t& n : buf.Nextp) {
+      if (n == 0) continue;
+      int rc = lio::lioFree(files.ScDF, n);
+      if (rc < 0) FileFatal(1055, "lioFree() error %d in EraRec()", rc);
+      n = 0;
+    }
+  }
+  int rc = lio::lioFlush(files.ScDF);
+  if (rc != 0) FileFatal(1056, "lioFlush(ScDF) error %d in EraRec()", rc);
+  rc = lio::lioFlush(files.ScKF);
+  if (rc != 0) FileFatal(1054, "lioFlush(ScKF) error %d in EraRec()", rc);
+  ClrRec(buf);
+  ShareChain(buf);
+}
+
+}  // namespace store
