@@ -77,4 +77,22 @@ bool MoveField(int key);
 // Puts the cursor field on the first entry field (from first_offset + 1); false if none.
 bool FirstEntryField();
 
+// The messages of the field editor's checks.
+inline constexpr const char* kMsgNumberTooLong = "NUMBER TOO LONG";
+inline constexpr const char* kMsgInvalidInteger = "INVALID INTEGER";
+inline constexpr const char* kMsgMustBeX = "MUST BE \"X, \"1\", or BLANK";
+inline constexpr const char* kMsgMustBeYN = "MUST BE \"Y\", \"N\", \"1\", \"2\" or BLANK";
+inline constexpr const char* kMsgMustBeTS = "MUST BE \"T\" or \"S\"";
+inline constexpr const char* kMsgInvalidDate = "INVALID DATE";
+inline constexpr const char* kMsgEntryRequired = "ENTRY REQUIRED";
+
+// Whether the current field lies wholly inside the current areas (a numeric element below
+// numeric_slots; string bytes area .. area + width - 1 within 1 .. text_size). A field
+// outside them is shown as blanks, and an entry in it is checked but stored nowhere.
+bool FieldInAreas();
+// Characters the current field takes on screen: its width, plus a sign column for numbers.
+int FieldDisplayLength();
+// The picture FormatField uses for a numeric field of the given type and width.
+std::string NumberPicture(int type, int width);
+
 }  // namespace console
