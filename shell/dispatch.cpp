@@ -15,19 +15,13 @@
 #include "shell/keywait.h"
 #include "store/nav.h"
 #include "shell/screen_table.h"
+#include "lio/lio.h"
+#include "store/data_files.h"
 #include "store/options.h"
 
 namespace shell {
 namespace {
 
-bool NoSelection() { return false; }
-bool NoTaxpayer(int32_t) { return false; }
-void NoFiles() {}
-
-bool (*g_select)() = NoSelection;
-bool (*g_load)(int32_t) = NoTaxpayer;
-void (*g_open_files)() = NoFiles;
-void (*g_close_files)() = NoFiles;
 bool g_shutting_down = false;
 
 // The attributes in force before any colour set is applied.
@@ -63,7 +57,8 @@ void RunScreen() {
           KeyWait(0);
           return;
         }
-        if (!g_select()) {
+        // Returns are chosen from the taxpayer list, which is not built yet.
+        {
           nav.warned = true;
           console::MessageBox("YOU MUST SELECT A TAXPAYER BEFORE USING THIS SCREEN, SELECT MENU TO RETRY");
           KeyWait(0);
@@ -78,7 +73,7 @@ void RunScreen() {
       } else if (kind == 'P') {
         KeyWait(kBarPrint);
       } else {
-        def.handler(0);  // the screen loop, once data-entry screens have handlers
+        def.handler(0);
       }
       return;
     }
@@ -99,16 +94,6 @@ void RunScreen() {
 
 }  // namespace
 
-void SetTaxpayerHooks(bool (*select)(), bool (*load)(int32_t)) {
-  g_select = select ? select : NoSelection;
-  g_load = load ? load : NoTaxpayer;
-}
-
-void SetFileHooks(void (*open_files)(), void (*close_files)()) {
-  g_open_files = open_files ? open_files : NoFiles;
-  g_close_files = close_files ? close_files : NoFiles;
-}
-
 void Dispatch() {
   store::Navigation& nav = store::Nav();
   if (GroupOf(nav.current) != nav.group) nav.selector = ' ';
@@ -125,7 +110,7 @@ int ExitHandler(int) {
 void Shutdown(int n) {
   if (!g_shutting_down) {
     g_shutting_down = true;
-    g_close_files();
+    store::CloseFiles(n >= 0);
     g_shutting_down = false;
   }
   console::Con().key_echo = false;
@@ -185,19 +170,23 @@ void Startup(const std::vector<std::string>& argv, platform::Terminal* terminal)
     ApplyDisplayOptions();
   }
   console::MakeDateTexts(platform::Now());
-  g_open_files();
+  lio::lioInit();
+  store::OpenFiles();
   nav.current = kScreenSignOn;
   nav.reference = 0;
   nav.selector = ' ';
-  if (!cl.start_text.empty() && cl.reference != 0) {
-    bool exists = g_load(cl.reference);
+  // A reference number outside 1..99999 cannot name a return: it starts like none.
+  if (!cl.start_text.empty() && cl.reference >= 1 && cl.reference <= 99999) {
+    // Returns cannot be loaded until the taxpayer records are built: none exists.
+    bool exists = false;
     StartScreen s = SplitStartText(cl.start_text);
     int index;
     if (exists && FindScreenCode(s.code, &index)) {
       nav.current = index;
-      nav.reference = cl.reference;
       nav.selector = s.selector;
       nav.group = s.selector;
+    } else {
+      nav.reference = 0;
     }
   }
 }

@@ -19,13 +19,6 @@ void Shutdown(int n);
 // Chooses the video method and merges the chosen colour set into the colour table.
 void ApplyDisplayOptions();
 
-// Hooks into storage, set by the store once it is linked in: selecting a return from the
-// taxpayer list (true when one was chosen), and loading a return's taxpayer record for a
-// direct start (true when it is on file).
-void SetTaxpayerHooks(bool (*select)(), bool (*load)(int32_t reference));
-// Opens and closes the data files (start-up step 12 and Shutdown).
-void SetFileHooks(void (*open_files)(), void (*close_files)());
-
 // The whole start-up: display, options, command line, date texts, data files, start screen.
 // terminal must stay alive for the run.
 void Startup(const std::vector<std::string>& argv, platform::Terminal* terminal);

@@ -36,6 +36,12 @@ bool (*g_print)(int) = nullptr;
 
 void SetPrintHook(bool (*print)(int)) { g_print = print; }
 
+bool PrintCurrentScreen() {
+  int current = store::Nav().current;
+  if (!g_print || !Screen(current).print_list) return false;
+  return g_print(current);
+}
+
 std::string KeyBarText(int mask) {
   mask |= kBarMenu;
   int total = 0, count = 0;
@@ -71,8 +77,7 @@ int KeyWait(int mask) {
     KeyBar(mask);
     int key = console::GetKey();
     if ((mask & kBarPrint) && key == console::kKeyF4) {
-      if (g_print && Screen(nav.current).print_list) {
-        g_print(nav.current);
+      if (PrintCurrentScreen()) {
         console::PaintScreen(PackedText(nav.current), PackedTextSize(nav.current));
       } else {
         console::Beep();

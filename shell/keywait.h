@@ -27,5 +27,7 @@ void NotAvailable(int index);
 
 // Prints the current entry's print list; set by the printing code (until then F4 beeps).
 void SetPrintHook(bool (*print)(int screen_index));
+// Prints the current entry's print list through the hook; false when there is nothing to print.
+bool PrintCurrentScreen();
 
 }  // namespace shell

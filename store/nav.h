@@ -15,6 +15,10 @@ struct Navigation {
   bool warned = false;        // the no-return message has been shown
   std::string program_path;   // argument 0: the program the form printer restarts
   bool monochrome = false;
+  // The question before an erase on the screen being visited; a handler may replace it.
+  std::string erase_prompt = "ERASE THIS SCREEN";
+  // The screen id of the visit: 5 characters and the selector letter, then a NUL.
+  char screen_id[7] = "      ";
 };
 
 Navigation& Nav();

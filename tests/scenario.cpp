@@ -13,6 +13,8 @@
 #include "platform/file.h"
 #include "platform/terminal.h"
 #include "shell/dispatch.h"
+#include "lio/lio.h"
+#include "store/fresh.h"
 #include "store/options.h"
 
 namespace scenario {
@@ -30,7 +32,12 @@ bool Snapshot::Contains(const std::string& text) const {
 
 DataDir::DataDir() {
   platform::MakeTempDirectory("scenario", path_);
-  WriteFile(store::kOptionsFileName, store::EncodeDefaultOptionsFile());
+  lio::lioInit();
+  std::string error;
+  if (!store::CreateFreshDataDir(path_, &error)) {
+    std::fprintf(stderr, "cannot make the data directory: %s\n", error.c_str());
+    std::abort();
+  }
 }
 
 DataDir::~DataDir() { platform::RemoveDirectoryTree(path_); }

@@ -31,7 +31,8 @@ struct Result {
   const Snapshot& AtKey(size_t k) const { return screens.at(k); }
 };
 
-// A fresh directory holding a default options file; removed by the destructor.
+// A fresh data directory (the four data files and a default options file); removed by the
+// destructor.
 class DataDir {
  public:
   DataDir();

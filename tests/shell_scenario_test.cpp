@@ -9,6 +9,7 @@
 #include "platform/keys.h"
 #include "screens/screens.h"
 #include "shell/screen_table.h"
+#include "platform/sys.h"
 #include "store/options.h"
 #include "tests/scenario.h"
 
@@ -275,6 +276,54 @@ TEST(CommandLine, DirectStartWithoutAReturnOnFileGoesToSignOn) {
     ASSERT_FALSE(r.screens.empty());
     EXPECT_EQ(Highlighted(r.AtKey(1)), "SIGN") << args[0];
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DataFiles, AMissingOrUnfinishedDataFileEndsThroughFileFatal) {
+  struct Case {
+    const char* what;
+    const char* file;
+    bool remove;
+    std::string message;
+  } cases[] = {
+      {"missing key file", "T91SC.KEY", true, "File I/O error 1000: Error -4 opening file \""},
+      {"missing preparer file", "T91PR.DAT", true, "T91PR.DAT\" (probably not found)"},
+      {"left modified", "T91SC.DAT", false, "File I/O error 1000: Error -6 opening file \""},
+  };
+  for (const auto& c : cases) {
+    DataDir dir;
+    std::string path = dir.path() + "/" + c.file;
+    if (c.remove) {
+      dir.RemoveFile(c.file);
+    } else {
+      // The modified flag of an unfinished change: header byte 41 (see docs/lio.md).
+      FILE* f = std::fopen(path.c_str(), "r+b");
+      ASSERT_TRUE(f);
+      std::fseek(f, 41, SEEK_SET);
+      std::fputc(1, f);
+      std::fclose(f);
+    }
+    Result r = RunProgram({{}, {kKeyEsc}}, dir);
+    EXPECT_EQ(r.exit_status, 1) << c.what;
+    EXPECT_NE(r.error_output.find(c.message), std::string::npos) << c.what << ": " << r.error_output;
+  }
+}
+
+TEST(DataFiles, ASecondProgramOnTheSameDataIsRefused) {
+  DataDir dir;
+  std::string error;
+  int lock = platform::LockDirectory(dir.path(), &error);
+  ASSERT_GE(lock, 0) << error;
+  Result r = RunProgram({{}, {kKeyEsc}}, dir);
+  platform::UnlockDirectory(lock);
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_NE(r.error_output.find("is in use by another TAXDESK"), std::string::npos) << r.error_output;
+  // Once the other program is gone, the data opens.
+  Result ok = RunProgram({{}, kExitYes}, dir);
+  EXPECT_EQ(ok.exit_status, 0) << ok.error_output;
 }
 
 }  // namespace
