@@ -10,6 +10,7 @@
 #include "lio/format.h"
 #include "lio/lio.h"
 #include "platform/file.h"
+#include "store/check_records.h"
 #include "store/data_files.h"
 #include "store/fresh.h"
 
@@ -139,6 +140,7 @@ DataCheckReport CheckDataDir(const std::string& dir) {
       c.Add(kScreenKeyName, 0, "the end key after every storage key is missing");
     }
     if (data.readable && !data.key_file) CheckChains(c, dir, keys, data);
+    CheckRecordStreams(dir, keys, search, data, report);
   }
   if (prep.readable && !prep.key_file && prep.highest < kPreparerRecords) {
     c.Add(kPreparerFileName, 0, "holds " + std::to_string(prep.highest) + " preparer records, not 20");

@@ -57,6 +57,10 @@ class FreshDir : public ::testing::Test {
     std::memcpy(rec, key, 11);
     rec[11] = '0';
     lio::PutLE16(rec + 12, 0);
+    // A stream of no numbers and the one character fill, then the filler.
+    const uint8_t stream[] = {0xFF, fill, 0xFF};
+    std::memcpy(rec + 14, stream, sizeof stream);
+    std::memset(rec + 14 + sizeof stream, 0xEE, 240 - sizeof stream);
     uint16_t crc = 0;
     for (int i = 0; i < 254; ++i) {
       crc ^= rec[i];
