@@ -29,23 +29,24 @@ int Row(int n) { return DecodeFieldDesc(Desc(n)).row; }
 int Column(int n) { return DecodeFieldDesc(Desc(n)).column; }
 
 // Steps forward from field n, wrapping from the last field to first_offset + 1, through at
-// most as many fields as the screen has; stops at the first entry field met.
+// most as many fields as the screen has; stops at the first entry field met. 0 when there is
+// no entry field at all: the cursor then stays instead of landing on a field without entry.
 int NextEntry(int n) {
   const int first = Fields().first_offset + 1, last = LastField();
   for (int steps = 0; steps < last; ++steps) {
     n = n + 1 > last ? first : n + 1;
-    if (IsEntry(n)) break;
+    if (IsEntry(n)) return n;
   }
-  return n;
+  return 0;
 }
 
 int PrevEntry(int n) {
   const int first = Fields().first_offset + 1, last = LastField();
   for (int steps = 0; steps < last; ++steps) {
     n = n - 1 < first ? last : n - 1;
-    if (IsEntry(n)) break;
+    if (IsEntry(n)) return n;
   }
-  return n;
+  return 0;
 }
 
 // The entry field on row r whose column is nearest the goal; 0 when the row has none.
@@ -106,7 +107,7 @@ bool MoveField(int key) {
   FieldState& f = Fields();
   const int first = f.first_offset + 1, last = LastField();
   const bool any = f.table && first <= last;
-  int to = f.cursor_field;
+  int to = 0;  // 0 = the cursor stays
   bool set_goal = true;
   switch (key) {
     case kKeyEnter:
@@ -133,8 +134,7 @@ bool MoveField(int key) {
       const int from_row = HasField(f.cursor_field) ? Row(f.cursor_field) : 0;
       const int r = NextRow(from_row, dir);
       if (r < 0) break;  // no entry field: the cursor stays
-      const int n = NearestInRow(r, f.goal_column);
-      if (n != 0) to = n;
+      to = NearestInRow(r, f.goal_column);
       break;
     }
     case kKeyCtrlHome:
@@ -148,8 +148,9 @@ bool MoveField(int key) {
     default:
       return false;
   }
+  if (to == 0) return true;
   f.cursor_field = to;
-  if (set_goal && HasField(to)) f.goal_column = Column(to);
+  if (set_goal) f.goal_column = Column(to);
   return true;
 }
 
@@ -158,7 +159,7 @@ bool FirstEntryField() {
   const int first = f.first_offset + 1, last = LastField();
   if (!f.table || first > last) return false;
   const int n = NextEntry(last);
-  if (!IsEntry(n)) return false;
+  if (n == 0) return false;
   f.cursor_field = n;
   f.goal_column = Column(n);
   return true;
