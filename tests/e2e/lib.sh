@@ -62,7 +62,8 @@ poll() {
   return 0
 }
 
-screen_has() { screen "${2:-$E2E_PANE}" | grep -qF -- "$1"; }
+# Text anywhere on the screen, a line that the terminal wrapped counted as one.
+screen_has() { tm capture-pane -p -J -t "${2:-$E2E_PANE}" | grep -qF -- "$1"; }
 screen_lacks() { ! screen_has "$@"; }
 # Text at a 0-based column of a 0-based row, counted in characters.
 text_at() {

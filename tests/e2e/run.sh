@@ -205,6 +205,31 @@ case_missing_options() {
   expect_has "taxdesk: File I/O error 1100"
 }
 
+case_second_instance() {
+  make_data
+  start_shell
+  launch
+  wait_signon
+  local first=$E2E_PANE
+  new_shell_window 1
+  # A second taxdesk on the same data directory is refused and says why.
+  E2E_PANE="e2e:1.0" E2E_RUN=second launch
+  E2E_PANE="e2e:1.0" E2E_RUN=second expect_ended_restored 1
+  E2E_PANE="e2e:1.0" expect_has "is in use by another TAXDESK"
+  # The first one goes on, unharmed, and ends normally.
+  running || fail "the first taxdesk ended"
+  keys F6
+  wait_text_at 0 0 "Disclaimer"
+  open_exit_prompt
+  keys Y
+  expect_ended_restored 0
+  expect_data_sound
+  # Once it has ended, the data directory is free again.
+  E2E_PANE="e2e:1.0" E2E_RUN=third launch
+  E2E_PANE="e2e:1.0" wait_signon
+  E2E_PANE=$first
+}
+
 name=${1:?usage: run.sh CASE}
 declare -F "case_$name" >/dev/null || { echo "unknown case $name" >&2; exit 2; }
 "case_$name"
