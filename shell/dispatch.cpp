@@ -14,10 +14,12 @@
 #include "shell/command_line.h"
 #include "shell/keywait.h"
 #include "store/nav.h"
+#include "shell/screen_loop.h"
 #include "shell/screen_table.h"
 #include "lio/lio.h"
 #include "store/data_files.h"
 #include "store/options.h"
+#include "store/taxpayer.h"
 
 namespace shell {
 namespace {
@@ -57,8 +59,7 @@ void RunScreen() {
           KeyWait(0);
           return;
         }
-        // Returns are chosen from the taxpayer list, which is not built yet.
-        {
+        if (!store::PickTp()) {
           nav.warned = true;
           console::MessageBox("YOU MUST SELECT A TAXPAYER BEFORE USING THIS SCREEN, SELECT MENU TO RETRY");
           KeyWait(0);
@@ -73,7 +74,7 @@ void RunScreen() {
       } else if (kind == 'P') {
         KeyWait(kBarPrint);
       } else {
-        def.handler(0);
+        ScreenLoop();
       }
       return;
     }
@@ -147,6 +148,7 @@ void ApplyDisplayOptions() {
 void Startup(const std::vector<std::string>& argv, platform::Terminal* terminal) {
   store::Navigation& nav = store::Nav();
   console::SetShutdownHook(ShutdownHook);
+  console::SetReturnLineSource(store::ReturnLine);
   console::Con().terminate = TerminateHook;
   // Program path: the form printer restarts the program by it.
   nav.program_path = argv.empty() ? "taxdesk" : argv[0];
@@ -177,8 +179,8 @@ void Startup(const std::vector<std::string>& argv, platform::Terminal* terminal)
   nav.selector = ' ';
   // A reference number outside 1..99999 cannot name a return: it starts like none.
   if (!cl.start_text.empty() && cl.reference >= 1 && cl.reference <= 99999) {
-    // Returns cannot be loaded until the taxpayer records are built: none exists.
-    bool exists = false;
+    nav.reference = cl.reference;
+    bool exists = store::GetTp() != 0;
     StartScreen s = SplitStartText(cl.start_text);
     int index;
     if (exists && FindScreenCode(s.code, &index)) {
@@ -187,6 +189,7 @@ void Startup(const std::vector<std::string>& argv, platform::Terminal* terminal)
       nav.group = s.selector;
     } else {
       nav.reference = 0;
+      store::ClrTp();
     }
   }
 }

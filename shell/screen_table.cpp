@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "screens/screens.h"
+#include "calc/wages.h"
 #include "shell/keywait.h"
+#include "store/taxpayer.h"
 
 namespace shell {
 namespace {
@@ -22,6 +24,9 @@ struct Table {
     for (int i = 0; i <= 5; ++i) defs[i].handler = KeyWaitHandler;
     for (int i = 112; i <= 114; ++i) defs[i].handler = KeyWaitHandler;
     defs[kScreenExit].handler = ExitHandler;
+    // Data-entry screens whose handlers are built.
+    defs[kScreenTaxpayer].handler = store::TaxpayerHandler;
+    defs[13].handler = calc::W2Handler;
   }
 };
 

@@ -87,12 +87,13 @@ TEST(Start, ExitAnsweredNoStaysOnTheExitPage) {
 TEST(Paging, F6AndF5WalkEveryEntryInTableOrder) {
   DataDir dir;
   // Page forward through every entry (F6 and PgDn alternate), look at the menu at the end,
-  // then page back to the start and look again. The first print page warns that no return
-  // is selected (going back too, since the menu cleared the warning): ESC dismisses it.
+  // then page back to the start and look again. The first screen that needs a return offers
+  // the taxpayer list and then warns that none is selected (going back too, since the menu
+  // cleared the warning): ESC closes the list, ESC the warning.
   std::vector<int> keys;
   std::vector<size_t> page_reads;  // the read at which each entry is shown
   for (int i = 0; i < 116; ++i) {
-    if (i == 112) keys.push_back(kKeyEsc);
+    if (i == 12) keys.insert(keys.end(), {kKeyEsc, kKeyEsc});
     page_reads.push_back(keys.size());
     if (i < 115) keys.push_back(i % 2 ? kKeyPgDn : kKeyF6);
   }
@@ -102,7 +103,7 @@ TEST(Paging, F6AndF5WalkEveryEntryInTableOrder) {
   size_t menu_at_end = keys.size();
   keys.push_back(kKeyEsc);
   for (int i = 115; i > 0; --i) {
-    if (i == 114) keys.push_back(kKeyEsc);
+    if (i == 114) keys.insert(keys.end(), {kKeyEsc, kKeyEsc});
     keys.push_back(i % 2 ? kKeyPgUp : kKeyF5);
   }
   keys.push_back(kKeyF5);
@@ -129,8 +130,8 @@ TEST(Menu, TypedCodesAndKeys) {
     std::string highlighted;  // seen in the menu opened again afterwards
   } cases[] = {
       {"typed W2T", Cat(Text("W2T"), {kKeyEnter}), "W2T"},
-      {"typed w2 is upper-cased and padded", Cat(Text("w2"), {kKeyEnter}), "W2"},
-      {"typed e", Cat(Text("e"), {kKeyEnter}), "E"},
+      {"typed w2x is upper-cased", Cat(Text("w2x"), {kKeyEnter}), "W2X"},
+      {"typed e is padded", Cat(Text("e"), {kKeyEnter}), "E"},
       {"Enter alone takes the highlighted entry", {kKeyDown, kKeyDown, kKeyEnter}, "DIST"},
       {"ESC after paging restores", {kKeyPgDn, kKeyPgDn, kKeyEsc}, "SIGN"},
       {"PgDn moves 8", {kKeyPgDn, kKeyEnter}, "PRSU2"},
@@ -250,15 +251,20 @@ TEST(Options, BadOptionsFilesEndThroughFileFatal) {
 
 TEST(Screens, DataScreenWithoutAReturnWarnsOnceUntilTheMenu) {
   DataDir dir;
-  // P1040 needs a return; none can be chosen, so the warning comes, then F6 to PRDOT shows
-  // only the page, F1 + ESC clears the warning, and F6 to PRALL warns again.
-  std::vector<int> keys = Cat(Cat({kKeyF1}, Text("P1040")), {kKeyEnter, kKeyEsc, kKeyF6, kKeyF1, kKeyEsc, kKeyF6, kKeyEsc});
+  // P1040 needs a return: the taxpayer list comes (empty), ESC there gives the warning; F6 to
+  // PRDOT shows only the page; F1 + ESC clears the warning, and F6 to PRALL offers the list
+  // and warns again.
+  std::vector<int> keys = Cat(Cat({kKeyF1}, Text("P1040")),
+                              {kKeyEnter, kKeyEsc, kKeyEsc, kKeyF6, kKeyF1, kKeyEsc, kKeyF6, kKeyEsc, kKeyEsc});
   Result r = RunProgram({{}, Cat(keys, kExitYes)}, dir);
   ASSERT_EQ(r.exit_status, 0);
   const char* kWarning = "YOU MUST SELECT A TAXPAYER BEFORE USING THIS SCREEN, SELECT MENU TO RETRY";
-  EXPECT_TRUE(r.AtKey(7).Contains(kWarning));
-  EXPECT_FALSE(r.AtKey(9).Contains(kWarning));
-  EXPECT_TRUE(r.AtKey(12).Contains(kWarning));
+  EXPECT_TRUE(r.AtKey(7).Contains("*** No Tax Returns on File ***"));
+  EXPECT_TRUE(r.AtKey(8).Contains(kWarning));
+  EXPECT_FALSE(r.AtKey(10).Contains(kWarning));
+  EXPECT_FALSE(r.AtKey(10).Contains("No Tax Returns"));
+  EXPECT_TRUE(r.AtKey(13).Contains("*** No Tax Returns on File ***"));
+  EXPECT_TRUE(r.AtKey(14).Contains(kWarning));
 }
 
 TEST(Screens, EntriesWithoutAHandlerAreNotYetAvailable) {

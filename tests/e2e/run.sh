@@ -59,18 +59,18 @@ case_paging() {
   wait_signon
   keys F1
   wait_for "Code   Description"
-  type_text "W2T"
+  type_text "W2X"
   keys Enter
-  wait_text_at 0 0 "W2T "
-  # The next entry of the table after W2T, and back again; PgDn and PgUp do the same.
-  keys F6
   wait_text_at 0 0 "W2X "
+  # The next entry of the table after W2X, and back again; PgDn and PgUp do the same.
+  keys F6
+  wait_text_at 0 0 "OI "
   keys F5
-  wait_text_at 0 0 "W2T "
-  keys PPage
-  wait_gone "W2T "
+  wait_text_at 0 0 "W2X "
   keys NPage
-  wait_text_at 0 0 "W2T "
+  wait_gone "W2X "
+  keys PPage
+  wait_text_at 0 0 "W2X "
   # From the sign-on page, F5 wraps to the end of the table and F6 comes back.
   keys F1
   wait_for "Code   Description"

@@ -1,0 +1,282 @@
+// The screen loop. A visit: handler code 0 (the kind answer), the selector prompt for
+// multi-instance screens, GetRec, codes 2 and 3, all fields shown, the cursor on the first
+// entry field. Then keys until one leaves: the instance is saved only through LeaveCheck
+// (codes 5 and 9, PutRec, code 8), which F1, F2, F4, F5 and F6 run.
+#include "shell/screen_loop.h"
+
+#include <cstring>
+
+#include "console/boxes.h"
+#include "console/fields.h"
+#include "console/keyboard.h"
+#include "console/paint.h"
+#include "console/video.h"
+#include "screens/screens.h"
+#include "shell/keywait.h"
+#include "shell/menu.h"
+#include "shell/screen_table.h"
+#include "store/nav.h"
+#include "store/screen_records.h"
+#include "store/taxpayer.h"
+
+namespace shell {
+namespace {
+
+enum KindAnswer { kPlain = 1, kMultiInstance = 2, kSearch = 3 };
+
+bool ScreenBufferIsCurrent() { return &store::CurrentBuf() == &store::ScreenBuffer(); }
+
+void MarkForCalculation() {
+  if (store::Nav().reference != 0) store::TaxpayerBuf().text[store::tp::kCalcStatus] = 'C';
+}
+
+void SaveCopies() {
+  store::ScreenBuf& b = store::CurrentBuf();
+  if (!b.numeric_saved || !b.text_saved) return;
+  std::memcpy(b.numeric_saved, b.numeric, sizeof(int32_t) * static_cast<size_t>(b.numeric_slots));
+  std::memcpy(b.text_saved, b.text, static_cast<size_t>(b.text_size));
+}
+
+bool AreasDiffer() {
+  store::ScreenBuf& b = store::CurrentBuf();
+  if (!b.numeric_saved || !b.text_saved) return false;
+  return std::memcmp(b.numeric_saved, b.numeric, sizeof(int32_t) * static_cast<size_t>(b.numeric_slots)) != 0 ||
+         std::memcmp(b.text_saved, b.text, static_cast<size_t>(b.text_size)) != 0;
+}
+
+// Whether field n's value differs from its saved copy (the field made current).
+bool FieldDiffers(int n) {
+  store::ScreenBuf& b = store::CurrentBuf();
+  console::DecodeField(n);
+  const console::CurrentField& c = console::Fields().cur;
+  if (console::IsNumericField()) {
+    if (c.area < 0 || c.area >= b.numeric_slots) return false;
+    return b.numeric[c.area] != b.numeric_saved[c.area];
+  }
+  if (c.area < 1 || c.area + c.width - 1 > b.text_size - 1) return false;
+  return std::memcmp(b.text + c.area - 1, b.text_saved + c.area - 1, static_cast<size_t>(c.width)) != 0;
+}
+
+// Copies the current field's new value into its saved copy.
+void SaveFieldCopy() {
+  store::ScreenBuf& b = store::CurrentBuf();
+  const console::CurrentField& c = console::Fields().cur;
+  if (console::IsNumericField()) {
+    if (c.area >= 0 && c.area < b.numeric_slots) b.numeric_saved[c.area] = b.numeric[c.area];
+  } else if (c.area >= 1 && c.area + c.width - 1 <= b.text_size - 1) {
+    std::memcpy(b.text_saved + c.area - 1, b.text + c.area - 1, static_cast<size_t>(c.width));
+  }
+}
+
+struct Visit {
+  Handler handler = nullptr;
+  int kind = kPlain;
+  int mask = 0x0C;
+  bool has_entry_fields = false;
+};
+
+int EditCursorField(Visit& v) {
+  console::FieldState& f = console::Fields();
+  const bool screen_buffer = ScreenBufferIsCurrent();
+  if (screen_buffer) SaveCopies();
+  console::DecodeField(f.cursor_field);
+  int key = console::EditField(console::kFieldTerminators);
+  if (f.entered_length > 0 && f.cursor_field != f.no_recalc_field) {
+    MarkForCalculation();
+    store::CurrentBuf().changed = true;
+    if (screen_buffer) {
+      console::DecodeField(f.cursor_field);
+      SaveFieldCopy();
+    }
+    v.handler(3);
+    if (screen_buffer) {
+      for (int n = f.first_offset + 1; n <= f.last_field; ++n) {
+        if (FieldDiffers(n)) console::DisplayField(1);
+      }
+    }
+    console::DecodeField(f.cursor_field);
+  }
+  return key;
+}
+
+bool LeaveCheck(Visit& v) {
+  console::Fields().error_message.clear();
+  if (v.handler(5) == 0) {
+    console::MessageBox(console::Fields().error_message);
+    return false;
+  }
+  if (v.handler(9) != 0) {
+    store::PutRec(store::CurrentBuf(), false);
+    v.handler(8);
+    if (store::Nav().reference != 0) store::ChkTp();
+  }
+  return true;
+}
+
+bool Erase(Visit& v) {
+  if (!console::ConfirmYes(store::Nav().erase_prompt)) return false;
+  if (store::CurrentBuf().exists) MarkForCalculation();
+  if (v.handler(10) != 0) {
+    store::EraRec(store::CurrentBuf());
+    v.handler(2);
+    v.handler(3);
+  }
+  return true;
+}
+
+// The selector prompt: false when the user went to another screen instead.
+bool SelectorPrompt(Visit& v) {
+  store::Navigation& nav = store::Nav();
+  for (;;) {
+    KeyBar(kBarSearch);
+    int result = v.handler(1);
+    switch (console::Con().last_key) {
+      case console::kKeyEnter:
+        return result != 0;
+      case console::kKeyF1:
+        if (ScreenMenu()) return false;
+        break;
+      case console::kKeyF5:
+      case console::kKeyPgUp:
+        if (nav.current > 0) {
+          --nav.current;
+          return false;
+        }
+        break;
+      case console::kKeyF6:
+      case console::kKeyPgDn:
+        if (nav.current < kLastScreen) {
+          ++nav.current;
+          return false;
+        }
+        break;
+      default:
+        console::Beep();
+        break;
+    }
+  }
+}
+
+void ShowStatusLetters() {
+  const store::ScreenBuf& b = store::CurrentBuf();
+  const uint8_t attr = console::Colour(console::kColourScreen);
+  char letters[3] = {b.exists ? 'R' : ' ', b.changed ? 'M' : ' ', 0};
+  console::WriteText(68, 0, attr, letters);
+}
+
+// Start of a visit; false when the selector prompt sent the user elsewhere.
+bool StartVisit(Visit& v) {
+  store::Navigation& nav = store::Nav();
+  console::FieldState& f = console::Fields();
+  const ScreenDef& def = Screen(nav.current);
+  v.handler = def.handler;
+  std::memcpy(nav.screen_id, def.text_block + screens::kTextBlockScreenId, 6);
+  nav.screen_id[5] = nav.selector;
+  nav.screen_id[6] = 0;
+  nav.erase_prompt = "ERASE THIS SCREEN";
+  f.table = def.field_table;
+  f.field_count = FieldCount(nav.current);
+  f.handler = def.handler;
+  f.no_recalc_field = 0;
+  f.first_offset = 0;
+  f.cursor_field = 1;
+  f.last_field = f.field_count;
+  store::UseRec(store::ScreenBuffer());
+  v.mask = 0x0C;
+  v.kind = v.handler(0);
+  if (v.kind == kSearch) v.mask |= kBarSearch;
+  if (v.kind == kMultiInstance) {
+    v.mask |= kBarSearch;
+    if (nav.selector == ' ' && !SelectorPrompt(v)) return false;
+  }
+  store::ScreenBuf& b = store::CurrentBuf();
+  int found = store::GetRec(b, nav.screen_id, 0);
+  nav.selector = nav.screen_id[5];
+  v.handler(2);
+  if (found) SaveCopies();
+  v.handler(3);
+  for (int n = 1; n <= f.last_field; ++n) {
+    console::DecodeField(n);
+    console::DisplayField(1);
+  }
+  if (found && AreasDiffer()) b.changed = true;
+  v.has_entry_fields = console::FirstEntryField();
+  if (v.has_entry_fields) v.mask |= kBarMove;
+  return true;
+}
+
+}  // namespace
+
+int ScreenLoop() {
+  store::Navigation& nav = store::Nav();
+  Visit v;
+  if (!StartVisit(v)) return 0;
+  console::FieldState& f = console::Fields();
+  for (;;) {
+    ShowStatusLetters();
+    KeyBar(v.mask);
+    int key;
+    if (v.has_entry_fields) {
+      key = EditCursorField(v);
+      if (f.entered_length > 0) f.goal_column = f.cur.column;
+      if (console::MoveField(key)) continue;
+    } else {
+      key = console::GetKey();
+    }
+    switch (key) {
+      case console::kKeyF1:
+        if (LeaveCheck(v) && ScreenMenu()) return 1;
+        break;
+      case console::kKeyF2:
+        if (v.kind == kSearch) {
+          if (LeaveCheck(v)) {
+            nav.reference = 0;
+            return 1;
+          }
+          console::Beep();
+        } else if (v.kind == kMultiInstance) {
+          if (LeaveCheck(v)) {
+            nav.selector = ' ';
+            console::PaintScreen(PackedText(nav.current), PackedTextSize(nav.current));
+            if (!StartVisit(v)) return 1;
+          } else {
+            console::Beep();
+          }
+        } else {
+          console::Beep();
+        }
+        break;
+      case console::kKeyF3:
+        if (Erase(v)) return 1;
+        break;
+      case console::kKeyF4:
+        if (!Screen(nav.current).print_list) {
+          console::Beep();
+        } else if (LeaveCheck(v)) {
+          PrintCurrentScreen();
+          console::PaintScreen(PackedText(nav.current), PackedTextSize(nav.current));
+          if (!StartVisit(v)) return 1;
+        }
+        break;
+      case console::kKeyF5:
+      case console::kKeyPgUp:
+        if (nav.current > 0 && LeaveCheck(v)) {
+          --nav.current;
+          return 1;
+        }
+        break;
+      case console::kKeyF6:
+      case console::kKeyPgDn:
+        if (nav.current < kLastScreen && LeaveCheck(v)) {
+          ++nav.current;
+          return 1;
+        }
+        break;
+      default:
+        console::Beep();
+        break;
+    }
+  }
+}
+
+}  // namespace shell

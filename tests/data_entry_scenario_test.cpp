@@ -1,0 +1,179 @@
+// Whole-program scenarios of data entry: adding a return on the Taxpayer Information screen,
+// finding it again by search key, by number and from the command line, W-2 instances chosen
+// by letter, erasing a whole return, and a new return left untouched.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "lio/lio.h"
+#include "platform/keys.h"
+#include "store/check.h"
+#include "store/data_files.h"
+#include "store/nav.h"
+#include "store/screen_records.h"
+#include "tests/scenario.h"
+
+namespace {
+
+using namespace platform;
+using scenario::DataDir;
+using scenario::Result;
+using scenario::RunProgram;
+using scenario::Snapshot;
+using scenario::Text;
+
+std::vector<int> Cat(std::vector<std::vector<int>> parts) {
+  std::vector<int> out;
+  for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+const std::vector<int> kExitYes = {kKeyF1, kKeyEnd, kKeyEnter, 'y'};
+std::vector<int> Enters(int n) { return std::vector<int>(static_cast<size_t>(n), kKeyEnter); }
+
+// From the sign-on screen: the Taxpayer Information screen with new return 7, filled in and
+// left with F6 (to the W-2 screen, whose selector prompt comes next).
+std::vector<int> AddReturnSeven() {
+  return Cat({{kKeyF1}, Text("TPI"), {kKeyEnter}, Text("7"), {kKeyEnter, 'x'},
+              Text("smith"), {kKeyEnter},          // search key (upper case)
+              Text("JOHN SMITH"), {kKeyEnter},     // names
+              Text("123-45-6789"), {kKeyEnter},    // SSN
+              Enters(5),                           // address, spouse SSN, city, two Y/N
+              Text("JOHN"), {kKeyEnter},           // label name
+              Enters(3),
+              Text("1"), {kKeyEnter},              // filing status
+              {kKeyF6}});
+}
+
+// Opens the data directory in this process to look at what the program stored.
+class Stored {
+ public:
+  explicit Stored(const DataDir& dir) {
+    setenv("TXDATA", dir.path().c_str(), 1);
+    lio::lioInit();
+    store::OpenFiles();
+  }
+  ~Stored() { store::CloseFiles(); }
+  lio::LioInfo Info(int slot) {
+    lio::LioInfo info;
+    lio::lioStat(slot, info);
+    return info;
+  }
+};
+
+TEST(DataEntry, AddAReturnAndFindItAgain) {
+  DataDir dir;
+  Result add = RunProgram({{}, Cat({AddReturnSeven(), {kKeyF1, kKeyEnd, kKeyEnter, 'y'}})}, dir);
+  ASSERT_EQ(add.exit_status, 0) << add.error_output;
+  // The new return's question came up after typing 7.
+  bool asked = false;
+  for (const Snapshot& s : add.screens) asked |= s.Contains("You have selected a reference number which is not on file.");
+  EXPECT_TRUE(asked);
+
+  // Next run: the list shows the return; ENTER takes it.
+  Result pick = RunProgram({{}, Cat({{kKeyF1}, Text("TPI"), {kKeyEnter, kKeyEnter}, kExitYes})}, dir);
+  ASSERT_EQ(pick.exit_status, 0) << pick.error_output;
+  const Snapshot& list = pick.AtKey(5);
+  EXPECT_TRUE(list.Contains("->SMITH       7  JOHN SMITH")) << list.Row(9);
+  EXPECT_TRUE(pick.AtKey(6).Contains("00007  JOHN SMITH"));
+
+  // By number, from another data screen, and from the command line.
+  Result by_number = RunProgram({{}, Cat({{kKeyF1}, Text("W2"), {kKeyEnter}, Text("7"), {kKeyEnter}, kExitYes})}, dir);
+  ASSERT_EQ(by_number.exit_status, 0) << by_number.error_output;
+  EXPECT_TRUE(by_number.AtKey(6).Contains("00007  JOHN SMITH"));
+  Result direct = RunProgram({{"-N7", "-STPI"}, kExitYes}, dir);
+  ASSERT_EQ(direct.exit_status, 0) << direct.error_output;
+  EXPECT_EQ(direct.AtKey(0).Row(2).substr(0, 17), "00007  JOHN SMITH");
+  EXPECT_TRUE(direct.AtKey(0).Contains("SMITH "));
+
+  EXPECT_TRUE(store::CheckDataDir(dir.path()).ok());
+}
+
+TEST(DataEntry, NumbersOutsideTheRangeAndReturnsNotOnFile) {
+  DataDir dir;
+  std::vector<int> keys = Cat({{kKeyF1}, Text("TPI"), {kKeyEnter}, Text("0"), {kKeyEnter, kKeyEsc},
+                               Text("100000"), {kKeyEnter, kKeyEsc}, {kKeyEsc, kKeyEsc},
+                               {kKeyF1}, Text("W2"), {kKeyEnter}, Text("5"), {kKeyEnter, kKeyEsc, kKeyEsc, kKeyEsc},
+                               kExitYes});
+  Result r = RunProgram({{}, keys}, dir);
+  ASSERT_EQ(r.exit_status, 0) << r.error_output;
+  int range = 0, not_on_file = 0, empty = 0;
+  for (const Snapshot& s : r.screens) {
+    range += s.Contains("MUST BE 1 THRU 99999");
+    not_on_file += s.Contains("TAX RETURN NOT ON FILE, ADD A NEW ONE ONLY FROM TAXPAYER INFORMATION SCREEN");
+    empty += s.Contains("*** No Tax Returns on File ***");
+  }
+  EXPECT_GE(range, 2);
+  EXPECT_GE(not_on_file, 1);
+  EXPECT_GE(empty, 1);
+}
+
+TEST(DataEntry, NewReturnLeftUntouchedLeavesNoTrace) {
+  DataDir dir;
+  Result r = RunProgram({{}, Cat({{kKeyF1}, Text("TPI"), {kKeyEnter}, Text("8"), {kKeyEnter, 'x', kKeyF5}, kExitYes})}, dir);
+  ASSERT_EQ(r.exit_status, 0) << r.error_output;
+  Stored s(dir);
+  EXPECT_EQ(s.Info(store::Files().ScDF).in_use, 0);
+  EXPECT_EQ(s.Info(store::Files().TpSF).keys, 2);  // the two end keys
+}
+
+TEST(DataEntry, W2InstancesByLetter) {
+  DataDir dir;
+  std::vector<int> keys = Cat({AddReturnSeven(),
+                               Text("A"), {kKeyEnter}, Text("T"), {kKeyEnter, kKeyEnter, kKeyEnter},
+                               Text("ACME TOOLS"), {kKeyEnter, kKeyEnter, kKeyEnter}, Text("50000"), {kKeyEnter},
+                               {kKeyF2},
+                               Text("b"), {kKeyEnter}, Text("s"), {kKeyEnter, kKeyEnter, kKeyEnter},
+                               Text("BETA CORP"), {kKeyEnter, kKeyEnter, kKeyEnter}, Text("123.45"), {kKeyEnter},
+                               kExitYes});
+  Result r = RunProgram({{}, keys}, dir);
+  ASSERT_EQ(r.exit_status, 0) << r.error_output;
+  // The instance list at the selector prompt names both.
+  Result list = RunProgram({{"-N7", "-SW2"}, Cat({{kKeyF2, kKeyEsc, kKeyF1, kKeyEnd, kKeyEnter, 'y'}})}, dir);
+  ASSERT_EQ(list.exit_status, 0) << list.error_output;
+  EXPECT_TRUE(list.AtKey(1).Contains("->A  ACME TOOLS"));
+  EXPECT_TRUE(list.AtKey(1).Contains("  B  BETA CORP"));
+  {
+    Stored s(dir);
+    store::Nav().reference = 7;
+    ASSERT_EQ(store::GetRec(store::ScreenBuffer(), "W010 A", 0), 1);
+    EXPECT_EQ(store::ScreenBuffer().numeric[12], 5000000);
+    EXPECT_EQ(std::string(store::ScreenBuffer().text + 40, 10), "ACME TOOLS");
+    EXPECT_EQ(store::ScreenBuffer().text[1], 'T');
+    ASSERT_EQ(store::GetRec(store::ScreenBuffer(), "W010 B", 0), 1);
+    EXPECT_EQ(store::ScreenBuffer().numeric[12], 12345);
+    EXPECT_EQ(store::ScreenBuffer().text[1], 'S');
+    EXPECT_EQ(store::GetRec(store::ScreenBuffer(), "W010 C", 0), 0);
+  }
+  EXPECT_TRUE(store::CheckDataDir(dir.path()).ok());
+}
+
+TEST(DataEntry, ErasingTheWholeReturnLeavesNothingBehind) {
+  DataDir dir;
+  std::vector<int> add = Cat({AddReturnSeven(), Text("A"), {kKeyEnter}, Text("T"), {kKeyEnter},
+                              Text("ACME"), {kKeyEnter}, kExitYes});
+  ASSERT_EQ(RunProgram({{}, add}, dir).exit_status, 0);
+  // "NO" does not erase; "yes" does.
+  std::vector<int> erase = Cat({{kKeyF3}, Text("NO"), {kKeyEnter, kKeyEsc},
+                                {kKeyF3}, Text("yes"), {kKeyEnter},
+                                {kKeyEsc, kKeyEsc}, kExitYes});
+  Result r = RunProgram({{"-N7", "-STPI"}, erase}, dir);
+  ASSERT_EQ(r.exit_status, 0) << r.error_output;
+  bool refused = false, asked = false;
+  for (const Snapshot& s : r.screens) {
+    refused |= s.Contains("3-LETTER \"YES\" NOT TYPED, NOT ERASED");
+    asked |= s.Contains("ERASE ENTIRE TAX RETURN?  IF SURE TYPE \"YES\":");
+  }
+  EXPECT_TRUE(refused);
+  EXPECT_TRUE(asked);
+  store::DataCheckReport report = store::CheckDataDir(dir.path());
+  EXPECT_TRUE(report.ok());
+  Stored s(dir);
+  EXPECT_EQ(s.Info(store::Files().ScDF).in_use, 0);
+  EXPECT_EQ(s.Info(store::Files().ScKF).keys, 1);  // the end key
+  EXPECT_EQ(s.Info(store::Files().TpSF).keys, 2);
+}
+
+}  // namespace
