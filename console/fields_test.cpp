@@ -288,6 +288,8 @@ TEST_F(FieldsTest, EditNumbersStoresTheValueOrShowsTheMessage) {
       {12, 13, 0, "-21474836", {kKeyEnter}, -2147483600, "", "21,474,836.00-"},
       {12, 11, 7, "-21474836", kRefused, 7, "NUMBER TOO LONG", "        .07 "},  // does not fit,
       {12, 9, 7, "abc", kRefused, 7, "INVALID INTEGER", "      .07 "},
+      // Pasted overlong input stops at the field's end: ten of the thirteen digits arrive.
+      {1, 9, 55, "1234567890123", kRefused, 55, "INVALID INTEGER", "       55 "},
   };
   for (const auto& c : cases) {
     Use({{c.type, c.width, 2}});
@@ -351,6 +353,7 @@ TEST_F(FieldsTest, EditStoresTypedEntriesOfEveryTextType) {
       {kTypeText, 5, false, "abc  ", {kKeyDel, kKeyEnter}, "bc   ", ""},
       {kTypeText, 5, false, "abc  ", {'z', 'z', kKeyEsc}, "abc  ", ""},
       {kTypeText, 5, false, "abc  ", {kKeyEnter}, "abc  ", ""},
+      {kTypeText, 5, false, "abc  ", Typed("overlong paste"), "overl", ""},
       // Control characters are refused by the line editor; stored bytes stay printable.
       {kTypeText, 5, false, "abc  ", {1, 0x1B5B, 'q', 31, 'r', kKeyEnter}, "qr   ", ""},
       {kTypeText, 5, false, std::string("a\tb\x7f ", 5), {kKeyEnd, 'c', kKeyEnter}, "a b c", ""},
