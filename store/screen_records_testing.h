@@ -54,7 +54,7 @@ inline void FillLetters(ScreenBuf& b, int letters, char first = 'A') {
 }
 
 class RecordsDir : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     ASSERT_TRUE(platform::MakeTempDirectory("records_test.", root_).ok());
     dir_ = root_ + "/data";
