@@ -88,9 +88,10 @@ OptionsRecord DefaultOptions() {
   OptionsRecord r{};
   r[opt::kFormFeed] = 1;
   r[opt::kPrinterPort] = '1';
-  // Colour set: light text on blue, black-on-cyan computed fields, bright entry fields,
-  // red message boxes. The monochrome set is the plain one of the colour table.
-  static const uint8_t kColourSet[15] = {0x17, 0x1F, 0x30, 0x3F, 0x1F, 0x1F, 0x30, 0x4F,
+  // Colour set: light text on blue, black-on-cyan computed fields, black-on-grey entry
+  // fields (so that an empty field shows where it is), red message boxes. The monochrome
+  // set is the plain one of the colour table.
+  static const uint8_t kColourSet[15] = {0x17, 0x1F, 0x30, 0x3F, 0x70, 0x7F, 0x30, 0x4F,
                                          0x30, 0x1F, 0x4F, 0x4E, 0x07, 0x00, 0x00};
   std::memcpy(&r[opt::kColourSet], kColourSet, 15);
   std::memcpy(&r[opt::kMonoSet], console::kDefaultColours, console::kColourCount);

@@ -403,13 +403,16 @@ int TaxpayerHandler(int code) {
     case 5: {
       // A new return left untouched has nothing to check: saving drops it (code 9).
       if (!TaxpayerBuf().exists && !TaxpayerBuf().changed) return 1;
+      // On a refusal the cursor goes to the field at fault, so the user sees what to fill in.
       char status = Text()[tp::kFilingStatus];
       if (!std::strchr("12345", status) || status == 0) {
         f.error_message = "MUST BE 1 THRU 5";
+        f.cursor_field = 13;
         return 0;
       }
       if (Text()[0] == ' ') {
         f.error_message = "SEARCH KEY MAY NOT BE BLANK OR START WITH BLANK";
+        f.cursor_field = 1;
         return 0;
       }
       // Required fields; a negative number is required only on a joint return.
@@ -422,6 +425,7 @@ int TaxpayerHandler(int code) {
         if (d.area < 1 || d.area + d.width - 1 > TaxpayerBuf().text_size - 1) continue;
         if (AllBlank(Field(Text(), d.area - 1, d.width))) {
           f.error_message = "FIELD MAY NOT BE BLANK";
+          f.cursor_field = field;
           return 0;
         }
       }
