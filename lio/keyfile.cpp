@@ -56,8 +56,8 @@ int FreshNode(Node& n) {
 int nodRead(int32_t rec, Node& n, int min_items) {
   LioFile& f = F();
   if (rec < 1 || rec > f.highest()) return kErrCorrupt;
-  uint8_t buf[fmt::kMaxRecordLength];
-  if (int rc = lioRead(W().slot, rec, buf)) return rc;
+  const uint8_t* buf = nullptr;
+  if (int rc = ReadRecord(f, rec, &buf)) return rc;
   if (int rc = FreshNode(n)) return rc;
   const int l = KeyLen();
   int m = buf[0];
@@ -408,6 +408,24 @@ int32_t InsertOrSearch(int slot, std::string_view key, int32_t value, bool searc
   return w.result;
 }
 
+// Notes where a positioning took its item: a leaf becomes the cursor of the file, anything else
+// leaves no cursor.
+void NoteSource(const Node& n, int i) {
+  LioFile& f = F();
+  LeafCursor& c = f.cursor;
+  if (n.leftmost != 0) {
+    c.generation = 0;
+    return;
+  }
+  c.generation = f.generation;
+  c.pos = i;
+  c.count = n.count;
+  for (int j = 0; j < n.count; ++j) {
+    std::memcpy(c.keys[j], KeyAt(n, j), static_cast<size_t>(KeyLen() + 1));
+    c.values[j] = n.items[j].value;
+  }
+}
+
 // Descends to the smallest key greater than k (or equal, when or_equal).
 int FindGreater(const char* k, bool or_equal, LoneItem& out, bool& found) {
   LioFile& f = F();
@@ -425,6 +443,7 @@ int FindGreater(const char* k, bool or_equal, LoneItem& out, bool& found) {
     }
     if (i < n.count) {
       GetItem(n, i, out);
+      NoteSource(n, i);
       found = true;
       if (std::strcmp(out.key, k) == 0) return 0;
     }
@@ -446,6 +465,7 @@ int FindLess(const char* k, LoneItem& out, bool& found) {
     while (i >= 0 && std::strcmp(KeyAt(n, i), k) >= 0) --i;
     if (i >= 0) {
       GetItem(n, i, out);
+      NoteSource(n, i);
       found = true;
     }
     rec = ChildLeftOf(n, i);
@@ -463,9 +483,24 @@ int FindEnd(bool largest, LoneItem& out) {
     if (int rc = nodRead(rec, n, depth == 0 ? 1 : kOrder)) return rc;
     int i = largest ? n.count - 1 : 0;
     GetItem(n, i, out);
+    NoteSource(n, i);
     rec = largest ? n.items[i].child : n.leftmost;
   }
   return 0;
+}
+
+// lioNext or lioPrev from the cursor: the neighbour of the current key in its leaf, when the
+// file is unchanged since the cursor was taken and the neighbour lies in the same leaf (in a
+// leaf, the items next to a key are its successor and predecessor in the whole tree).
+bool FromCursor(LioFile& f, bool next, LoneItem& out) {
+  LeafCursor& c = f.cursor;
+  if (c.generation != f.generation || c.pos >= c.count || std::strcmp(c.keys[c.pos], f.current) != 0) return false;
+  int i = next ? c.pos + 1 : c.pos - 1;
+  if (i < 0 || i >= c.count) return false;
+  c.pos = i;
+  std::strcpy(out.key, c.keys[i]);
+  out.value = c.values[i];
+  return true;
 }
 
 enum class Position { kSeek, kNext, kPrev };
@@ -482,11 +517,20 @@ int32_t Locate(int slot, std::string_view key, char* buf, Position how) {
     return 0;
   }
   LoneItem item;
+  if (how != Position::kSeek && FromCursor(f, how == Position::kNext, item)) {
+    std::strcpy(f.current, item.key);
+    std::strcpy(buf, item.key);
+    return item.value;
+  }
+  f.cursor.generation = 0;
   bool found = false;
   int rc = how == Position::kPrev ? FindLess(k, item, found) : FindGreater(k, how == Position::kSeek, item, found);
   if (rc == 0 && !found) rc = FindEnd(how != Position::kPrev, item);
   nodRelease();
-  if (rc != 0) return rc;
+  if (rc != 0) {
+    f.cursor.generation = 0;
+    return rc;
+  }
   std::strcpy(f.current, item.key);
   std::strcpy(buf, item.key);
   return item.value;

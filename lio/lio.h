@@ -12,7 +12,29 @@
 //             in progress is incomplete, so the file is never marked clean again in this run.
 //             lioFlush and writes return kErrFailed; lioClose closes it leaving the flag set,
 //             and the next lioOpen refuses it (kErrModified) until a repair.
-// lioFlush makes a modified file clean: sync the records, write the header with flag 0, sync.
+//
+// The order of one change, and why a crash never leaves a file silently wrong:
+//   1. mark: the first write writes the header with flag 1 and syncs (sync 1). No record is
+//      written before the flag is durable, so whatever a crash leaves of the records below,
+//      the header says "modified" and the file is refused.
+//   2. the records are written, without syncs.
+//   3. lioFlush syncs the records (sync 2), then writes the header with the new counters and
+//      flag 0, and does not sync it. The header can only reach the disk after the records, so
+//      a disk header with flag 0 always lies over complete records. If the clean header is
+//      lost, the disk keeps the flag-1 header of step 1: the file is refused, never wrong.
+//   4. the clean header becomes durable at the next mark (whose write replaces it and whose
+//      sync covers it), or by lioSyncHeader, lioSyncIdle or lioClose.
+// A change thus costs 2 syncs per file. After lioFlush returns, the running program and a
+// process crash see a clean, complete file (the written header is in the operating system's
+// cache); only a power loss before step 4 can leave a file marked modified, which the next
+// lioOpen refuses. A flush that only moves counters (a hand-out with no write) syncs its
+// header at once, since no flag-1 header stands behind it. The header (128 bytes at offset 0,
+// in one disk sector) is assumed to be written whole or not at all.
+//
+// Reads go through a cache of records per open file (at most 16 MiB each), which holds only
+// bytes known to be on disk: a write drops its record first and stores it again only when the
+// whole record was written. A file must therefore be written through one slot only, and not
+// be changed by anything else while it is open.
 #pragma once
 
 #include <cstdint>
@@ -60,10 +82,18 @@ int lioCreate(const std::string& name, int size, int kind);
 // list. Slot 0..9, or kErrNoSlot, kErrOpen, kErrShort, kErrModified, kErrCorrupt.
 int lioOpen(const std::string& name, bool read_only = false);
 
-// Flushes and closes; the slot becomes free in every case. 0 or the flush's error.
+// Flushes and closes, making the clean header durable; the slot becomes free in every case.
+// 0 or the flush's (or the header sync's) error.
 int lioClose(int slot);
-// Makes the file clean (see above). 0, kErrHeader, kErrFailed or kErrArg.
+// Makes the file clean (see above): the records durable, the clean header written (its sync
+// deferred). 0, kErrHeader, kErrFailed or kErrArg.
 int lioFlush(int slot);
+// Makes the clean header written by the last lioFlush durable (step 4 above); nothing to do
+// gives 0 without i/o. 0, kErrHeader (the file is failed then), kErrFailed or kErrArg.
+int lioSyncHeader(int slot);
+// lioSyncHeader for every open file with a clean header awaiting its sync, for a program with
+// nothing else to do. 0 or the first error.
+int lioSyncIdle();
 
 // Reads record n into buf (at least one record length). 0, kErrRange, kErrShort.
 int lioRead(int slot, int32_t n, void* buf);
@@ -97,6 +127,7 @@ struct LioInfo {
   bool modified = false;  // the header on disk carries the flag
   bool failed = false;
   bool read_only = false;
+  bool header_unsynced = false;  // the clean header is written, its sync still to come
 };
 int lioStat(int slot, LioInfo& out);
 

@@ -1,6 +1,7 @@
 // Record files: creating, opening (with the header and free-list checks), flushing and closing,
-// reading and writing records by number, and handing records out and back through the free
-// list. The order of writes and syncs keeps the header's modified flag truthful (see lio.h).
+// reading and writing records by number through the record cache, and handing records out and
+// back through the free list. The order of writes and syncs keeps the header's modified flag
+// truthful (see lio.h).
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -36,13 +37,16 @@ void BuildHeader(const LioFile& f, uint8_t* h, uint8_t modified) {
   h[fmt::kOffModified] = modified;
 }
 
+// Every write goes through here: it ends the validity of the leaf cursor, whatever its outcome.
 bool WriteAll(LioFile& f, int64_t offset, const void* buf, size_t n) {
+  ++f.generation;
   size_t done = 0;
   platform::Status s = f.handle->WriteAt(static_cast<uint64_t>(offset), buf, n, &done);
   return s.ok() && done == n;
 }
 
-// Writes the header with the flag set and makes it durable before any record changes.
+// Writes the header with the flag set and makes it durable before any record changes. The
+// sync also settles the clean header of the previous flush, which this write replaces.
 int MarkModified(LioFile& f) {
   if (f.modified) return 0;
   f.modified = 1;  // from here on the disk may carry the flag
@@ -53,7 +57,19 @@ int MarkModified(LioFile& f) {
     f.failed = true;
     return kErrHeader;
   }
+  f.header_unsynced = false;
   std::memcpy(f.header, h, sizeof h);
+  return 0;
+}
+
+// Makes a clean header written by a flush durable.
+int SyncCleanHeader(LioFile& f) {
+  if (!f.header_unsynced) return 0;
+  if (!f.handle->Sync().ok()) {
+    f.failed = true;  // whether the clean header reached the disk is unknown
+    return kErrHeader;
+  }
+  f.header_unsynced = false;
   return 0;
 }
 
@@ -134,6 +150,51 @@ int WalkFreeList(LioFile& f) {
 }
 
 }  // namespace
+
+void RecordCache::Resize(size_t entries) {
+  std::vector<int32_t> numbers(entries, 0);
+  std::vector<uint8_t> bytes(entries * record_length_);
+  const size_t mask = entries - 1;
+  for (size_t i = 0; i < numbers_.size(); ++i) {
+    if (numbers_[i] == 0) continue;
+    size_t e = static_cast<size_t>(numbers_[i]) & mask;
+    numbers[e] = numbers_[i];
+    std::memcpy(bytes.data() + e * record_length_, bytes_.data() + i * record_length_, record_length_);
+  }
+  numbers_.swap(numbers);
+  bytes_.swap(bytes);
+  mask_ = mask;
+}
+
+void RecordCache::Put(int32_t n, const void* rec, int record_length) {
+  if (n < 1) return;
+  if (numbers_.empty()) {
+    record_length_ = static_cast<size_t>(record_length);
+    Resize(kFirstEntries);
+  }
+  size_t e = static_cast<size_t>(n) & mask_;
+  if (numbers_[e] != 0 && numbers_[e] != n && 2 * numbers_.size() * (record_length_ + 4) <= kCacheBytes) {
+    Resize(2 * numbers_.size());
+    e = static_cast<size_t>(n) & mask_;
+  }
+  numbers_[e] = n;
+  std::memcpy(bytes_.data() + e * record_length_, rec, record_length_);
+}
+
+int ReadRecord(LioFile& f, int32_t n, const uint8_t** out) {
+  if (const uint8_t* hit = f.cache.Find(n)) {
+    *out = hit;
+    return 0;
+  }
+  size_t done = 0;
+  const size_t len = static_cast<size_t>(f.record_length);
+  platform::Status s =
+      f.handle->ReadAt(static_cast<uint64_t>(fmt::RecordOffset(n, f.record_length)), f.scratch, len, &done);
+  if (!s.ok() || done != len) return kErrShort;
+  f.cache.Put(n, f.scratch, f.record_length);
+  *out = f.scratch;
+  return 0;
+}
 
 LioFile* OpenSlot(int slot) {
   if (slot < 0 || slot >= kSlots) return nullptr;
@@ -257,20 +318,44 @@ int lioFlush(int slot) {
     f->failed = true;
     return kErrHeader;
   }
-  if (!WriteAll(*f, 0, h, sizeof h) || !f->handle->Sync().ok()) {
+  // The clean header of a change is written but its sync is deferred (see lio.h): losing it
+  // only leaves the flag set. A flush that only moves counters (a hand-out without a write)
+  // has no flag to fall back on, so its header is synced at once.
+  const bool defer = f->modified != 0;
+  if (!WriteAll(*f, 0, h, sizeof h) || (!defer && !f->handle->Sync().ok())) {
     f->failed = true;
     f->modified = 1;  // the header on disk is uncertain now
     return kErrHeader;
   }
   std::memcpy(f->header, h, sizeof h);
   f->modified = 0;
+  f->header_unsynced = defer;
   return 0;
+}
+
+int lioSyncHeader(int slot) {
+  LioFile* f = OpenSlot(slot);
+  if (!f) return kErrArg;
+  if (f->failed) return kErrFailed;
+  return SyncCleanHeader(*f);
+}
+
+int lioSyncIdle() {
+  int first = 0;
+  for (int slot = 0; slot < kSlots; ++slot) {
+    LioFile* f = OpenSlot(slot);
+    if (!f || f->failed || !f->header_unsynced) continue;
+    int rc = SyncCleanHeader(*f);
+    if (rc != 0 && first == 0) first = rc;
+  }
+  return first;
 }
 
 int lioClose(int slot) {
   LioFile* f = OpenSlot(slot);
   if (!f) return kErrArg;
   int rc = f->failed ? kErrFailed : lioFlush(slot);
+  if (rc == 0) rc = SyncCleanHeader(*f);
   f->handle->Close();
   FreeSlot(*f);
   return rc;
@@ -280,10 +365,9 @@ int lioRead(int slot, int32_t n, void* buf) {
   LioFile* f = OpenSlot(slot);
   if (!f) return kErrArg;
   if (int rc = CheckNumber(*f, n)) return rc;
-  size_t done = 0;
-  platform::Status s = f->handle->ReadAt(static_cast<uint64_t>(fmt::RecordOffset(n, f->record_length)), buf,
-                                         static_cast<size_t>(f->record_length), &done);
-  if (!s.ok() || done != static_cast<size_t>(f->record_length)) return kErrShort;
+  const uint8_t* rec = nullptr;
+  if (int rc = ReadRecord(*f, n, &rec)) return rc;
+  std::memcpy(buf, rec, static_cast<size_t>(f->record_length));
   return 0;
 }
 
@@ -292,10 +376,13 @@ int lioWrite(int slot, int32_t n, const void* buf) {
   if (int rc = CheckWritable(f)) return rc;
   if (int rc = CheckNumber(*f, n)) return rc;
   if (int rc = MarkModified(*f)) return rc;
+  // Until the write is known complete the disk may hold old, new or mixed bytes: nothing cached.
+  f->cache.Drop(n);
   if (!WriteAll(*f, fmt::RecordOffset(n, f->record_length), buf, static_cast<size_t>(f->record_length))) {
     f->failed = true;
     return kErrShort;
   }
+  f->cache.Put(n, buf, f->record_length);
   f->file_records = std::max(f->file_records, n);
   return 0;
 }
@@ -343,6 +430,8 @@ int32_t lioAvl(int slot) {
     if (grow_to > grow_from) {
       if (int rc = MarkModified(*f)) return rc;
       std::vector<uint8_t> zeros(static_cast<size_t>(grow_to - grow_from), 0);
+      f->cache.DropRange(static_cast<int32_t>((grow_from - fmt::kHeaderSize) / len) + 1,
+                         static_cast<int32_t>((grow_to - fmt::kHeaderSize + len - 1) / len));
       if (!WriteAll(*f, grow_from, zeros.data(), zeros.size())) {
         f->failed = true;
         return kErrShort;
@@ -400,6 +489,7 @@ int lioStat(int slot, LioInfo& out) {
   out.modified = f->modified != 0;
   out.failed = f->failed;
   out.read_only = f->read_only;
+  out.header_unsynced = f->header_unsynced;
   return 0;
 }
 

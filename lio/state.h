@@ -4,12 +4,59 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "lio/format.h"
 #include "lio/lio.h"
 #include "platform/file.h"
 
 namespace lio {
+
+// The records of one open file as they are on disk, kept after each successful read and write
+// so that repeated reads cost no system call. Direct-mapped by record number (entry n & mask),
+// so a file whose records fit holds each in its own entry; the table doubles on a collision
+// until it reaches kCacheBytes. Only bytes known to be on disk are kept: a write drops its
+// record before it starts and puts it back only when the whole record was written.
+class RecordCache {
+ public:
+  static constexpr size_t kCacheBytes = 16u << 20;  // bound per open file
+  static constexpr size_t kFirstEntries = 64;
+
+  // The cached bytes of record n, or null.
+  const uint8_t* Find(int32_t n) const {
+    if (numbers_.empty()) return nullptr;
+    size_t e = static_cast<size_t>(n) & mask_;
+    return numbers_[e] == n ? bytes_.data() + e * record_length_ : nullptr;
+  }
+  void Put(int32_t n, const void* rec, int record_length);
+  void Drop(int32_t n) {
+    if (numbers_.empty()) return;
+    size_t e = static_cast<size_t>(n) & mask_;
+    if (numbers_[e] == n) numbers_[e] = 0;
+  }
+  void DropRange(int32_t first, int32_t last) {
+    for (int32_t n = first; n <= last && n > 0; ++n) Drop(n);
+  }
+  size_t entries() const { return numbers_.size(); }
+
+ private:
+  void Resize(size_t entries);
+  size_t record_length_ = 0;
+  size_t mask_ = 0;
+  std::vector<int32_t> numbers_;  // record number held by each entry, 0 = empty
+  std::vector<uint8_t> bytes_;    // entries * record length
+};
+
+// The leaf that held the current key when a positioning last found it there, so that the next
+// lioNext or lioPrev within the same leaf reads no node. Valid only while the file's write
+// generation is unchanged and the current key is still the one at pos.
+struct LeafCursor {
+  uint64_t generation = 0;  // 0: no cursor (file generations start at 1)
+  int pos = 0;
+  int count = 0;
+  char keys[fmt::kMaxItems][kKeyBufferSize] = {};
+  int32_t values[fmt::kMaxItems] = {};
+};
 
 struct LioFile {
   int16_t key_length = 0;
@@ -31,6 +78,11 @@ struct LioFile {
   bool failed = false;
   bool read_only = false;
   uint8_t header[fmt::kHeaderSize] = {};  // the header as it is on disk
+  bool header_unsynced = false;  // the clean header was written by a flush, its sync deferred
+  uint64_t generation = 1;       // advanced by every write to the file
+  RecordCache cache;
+  LeafCursor cursor;
+  uint8_t scratch[fmt::kMaxRecordLength] = {};  // a record being read
 
   int32_t highest() const { return in_use + free_count; }
 };
@@ -88,5 +140,8 @@ LioState& State();
 LioFile* OpenSlot(int slot);  // null when slot is out of range or free
 // After an error of a changing operation: a file carrying the modified flag is failed.
 void NoteFailure(LioFile& f);
+// Record n of the file, from the cache or read (and then cached). 0, kErrShort. The pointer
+// stays valid until the next read or write of the file.
+int ReadRecord(LioFile& f, int32_t n, const uint8_t** out);
 
 }  // namespace lio
