@@ -163,10 +163,10 @@ case_resize() {
   wait_text_at 0 0 "Disclaimer"
 }
 
-# Colour SGR parameters (30-37, 40-47, 90-97, 100-107, 38;..., 48;...) other than the
-# white-on-black of normal text, from `capture-pane -e` output.
+# Colour SGR parameters in `capture-pane -e` output, leaving out those of plain text: white and
+# default foreground (37, 39), black and default background (40, 49).
 colour_codes() {
-  grep -oE $'\e\\[[0-9;]*m' | tr -d '\033[m' | tr ';' '\n' | grep -E '^(3[0-689]|4[1-689]|9[0-7]|10[0-7])$' | sort -u
+  grep -oE $'\e\\[[0-9;]*m' | tr -d '\033[m' | tr ';' '\n' | grep -E '^(3[0-68]|4[1-68]|9[0-7]|10[0-7])$' | sort -u
 }
 
 case_monochrome() {
