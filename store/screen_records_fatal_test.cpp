@@ -240,12 +240,16 @@ TEST_F(Fatal, EveryCheckEndsTheProgramWithItsNumberedMessage) {
        [](Fatal& t) {
          t.Store("W010A ", 10);
          t.Store("W010B ", 10);
-         // The key file's flush takes the last two syncs; the data file's header sync is before.
+         // The syncs of the changes an erase makes before its first flush, counted on the
+         // other instance; the next sync is the data file's flush.
+         Get("W010A ");
          uint64_t n = t.Syncs([] {
-           Get("W010A ");
-           EraRec(ScreenBuffer());
+           ASSERT_EQ(lio::lioDelete(Files().ScKF, "00042W010A 0000"), 1);
+           ASSERT_EQ(lio::lioFree(Files().ScDF, 1), 0);
          });
-         t.FailSync(n - 2);
+         ASSERT_EQ(lio::lioFlush(Files().ScDF), 0);
+         ASSERT_EQ(lio::lioFlush(Files().ScKF), 0);
+         t.FailSync(n + 1);
        },
        [](Fatal&) {
          Get("W010B ");
