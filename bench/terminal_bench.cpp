@@ -346,8 +346,10 @@ void BM_PageThroughTable(benchmark::State& state) {
       if (b > cells) ++over;
       if (cells > 0 && static_cast<double>(b) / cells > worst) worst = static_cast<double>(b) / cells;
       if (child.last.find("(Y/N)?") != std::string::npos) break;
-      if (child.last.find("SELECT MENU TO RETRY") != std::string::npos) {
-        // The first page that needs a return says so once; ESC puts the message away.
+      // The first page that needs a return offers the taxpayer list and, after ESC, says
+      // that none is selected; ESC puts each away (not counted as paging).
+      while (child.last.find("Taxpayer name(s)") != std::string::npos ||
+             child.last.find("SELECT MENU TO RETRY") != std::string::npos) {
         state.PauseTiming();
         child.Send("\x1b");
         if (child.ReadToMark(&cells, "message put away") < 0) {

@@ -45,6 +45,7 @@ void OnSignal(int sig) {
       g_terminate = 1;
       break;
     case SIGWINCH:
+    case SIGCONT:  // back from Ctrl-Z: the screen must be painted again
       g_resize = 1;
       break;
     default:
@@ -69,7 +70,7 @@ void InstallSignalHandlers() {
   sa.sa_handler = OnSignal;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = 0;  // no SA_RESTART: a blocked read or poll returns to look at the flags
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGWINCH}) sigaction(sig, &sa, nullptr);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGCONT}) sigaction(sig, &sa, nullptr);
   signal(SIGPIPE, SIG_IGN);  // a printer pipe that closes early is an error, not a death
 }
 

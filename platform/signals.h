@@ -14,7 +14,7 @@ void DrainSignalWakeFd();
 
 bool TakeTerminateRequest();  // SIGTERM or SIGHUP arrived since the last call
 bool TerminateRequested();    // ... without taking it
-bool TakeResize();            // SIGWINCH arrived
+bool TakeResize();            // SIGWINCH or SIGCONT arrived: size and screen to be renewed
 bool TakeInterruptKey();      // Ctrl-C arrived while no break handler was set: it is the key 3
 
 // The Control-Break hook: while a handler is set, the next SIGINT clears it, sets the

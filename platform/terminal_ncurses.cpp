@@ -1,6 +1,8 @@
-// The real terminal through ncursesw: cells go out as wide characters with colour pairs
-// (or monochrome attributes), only those that changed since the last flush; keys are read
-// as raw bytes with poll() and decoded by KeyDecoder, with a short ESC delay.
+// The real terminal. ncursesw sets the terminal up (modes, the alternate screen, terminfo)
+// and puts it back at the end; the changed cells are written by this backend itself from the
+// terminfo strings, one cursor move per run and an attribute change only where the attribute
+// differs, all in one write per flush. Keys are read as raw bytes with poll() and decoded by
+// KeyDecoder, with a short ESC delay.
 #include <curses.h>
 #include <langinfo.h>
 #include <locale.h>
@@ -10,6 +12,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,16 +27,31 @@ namespace {
 
 // How long the rest of an escape sequence may take to arrive after its ESC.
 constexpr int kEscDelayMs = 40;
+// Unchanged cells of the attribute in force that are cheaper to write again than to jump over.
+constexpr int kMaxRewrite = 4;
 
 // PC colour numbers (blue = 1, red = 4) to ANSI colour numbers (red = 1, blue = 4).
-const short kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+const int kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+const char* Cap(const char* name) {
+  char* s = tigetstr(const_cast<char*>(name));
+  if (!s || s == reinterpret_cast<char*>(-1)) return nullptr;
+  return s;
+}
+
+// What the terminal is told to show a cell with.
+struct TermAttr {
+  int fg = -1, bg = -1;  // terminal colour numbers, -1 = the terminal's default
+  bool bold = false, reverse = false, underline = false;
+  bool operator==(const TermAttr&) const = default;
+};
 
 class NcursesTerminal : public Terminal {
  public:
   bool Open(std::string* error);
   void Flush(const Cell* cells, int cursor_col, int cursor_row, bool show_cursor) override;
   int ReadKey(int timeout_ms) override;
-  void Beep() override { beep(); }
+  void Beep() override;
   void DropTypeahead() override {
     while (ReadBytes(0)) {
     }
@@ -52,26 +70,48 @@ class NcursesTerminal : public Terminal {
  private:
   bool FitsScreen() const { return LINES >= kScreenRows && COLS >= kScreenCols; }
   void Repaint();
-  void PaintCell(int i);
   void ShowTooSmall();
   void HandleResize();
-  attr_t AttrFor(uint8_t attr, short* pair);
-  short PairFor(int fg, int bg);
+  TermAttr AttrFor(uint8_t attr) const;
+  void SetAttr(const TermAttr& a);
+  void MoveTo(int row, int col);
+  void PutCell(int i);
+  bool TryEraseRest(int row, int col);
+  void SetCursorVisible(bool on);
+  void Send();
   bool ReadBytes(int timeout_ms);  // appends to in_; false on timeout or interruption
 
   SCREEN* screen_ = nullptr;
   bool open_ = false;
   bool colour_ = false;
   bool mono_ = false;
-  bool many_colours_ = false;  // 16 colours: bright foregrounds without bold
-  bool valid_ = false;         // last_ holds what the terminal shows
+  int colours_ = 8;
+  bool valid_ = false;  // the terminal shows last_
   bool too_small_ = false;
+  bool xenl_ = false;
   Cell last_[kScreenCells];
   Cell want_[kScreenCells];
-  int cur_col_ = 0, cur_row_ = 0;
-  bool cur_visible_ = false;
-  short pairs_[16][16] = {};
-  short next_pair_ = 1;
+  int want_col_ = 0, want_row_ = 0;
+  bool want_visible_ = false;
+  // What the terminal is in: cursor position (-1 = unknown), attribute (known or not).
+  int term_row_ = -1, term_col_ = -1;
+  TermAttr term_attr_;
+  bool term_attr_known_ = false;
+  bool cursor_shown_ = false;
+  const char* cup_ = nullptr;
+  const char* clear_ = nullptr;
+  const char* sgr0_ = nullptr;
+  const char* setaf_ = nullptr;
+  const char* setab_ = nullptr;
+  const char* bold_ = nullptr;
+  const char* rev_ = nullptr;
+  const char* smul_ = nullptr;
+  const char* civis_ = nullptr;
+  const char* cnorm_ = nullptr;
+  const char* bel_ = nullptr;
+  const char* el_ = nullptr;
+  bool bce_ = false;
+  std::string out_;
   std::string in_;
   KeyDecoder decoder_;
 };
@@ -98,6 +138,14 @@ bool NcursesTerminal::Open(std::string* error) {
     return false;
   }
   set_term(screen_);
+  cup_ = Cap("cup");
+  if (!cup_) {
+    endwin();
+    delscreen(screen_);
+    screen_ = nullptr;
+    *error = std::string("the terminal type \"") + term + "\" cannot move its cursor";
+    return false;
+  }
   open_ = true;
   cbreak();
   noecho();
@@ -115,9 +163,22 @@ bool NcursesTerminal::Open(std::string* error) {
   colour_ = has_colors();
   if (colour_) {
     start_color();
-    many_colours_ = COLORS >= 16;
+    colours_ = COLORS;
   }
-  curs_set(0);
+  clear_ = Cap("clear");
+  sgr0_ = Cap("sgr0");
+  setaf_ = Cap("setaf");
+  setab_ = Cap("setab");
+  bold_ = Cap("bold");
+  rev_ = Cap("rev");
+  smul_ = Cap("smul");
+  civis_ = Cap("civis");
+  cnorm_ = Cap("cnorm");
+  bel_ = Cap("bel");
+  el_ = Cap("el");
+  bce_ = tigetflag(const_cast<char*>("bce")) > 0;
+  xenl_ = tigetflag(const_cast<char*>("xenl")) > 0;
+  if (!setaf_ || !setab_) colour_ = false;
   // Sequences that this terminal's description names, for terminals with unusual keys.
   struct { const char* cap; int key; } caps[] = {
       {"kf1", kKeyF1}, {"kf2", kKeyF2}, {"kf3", kKeyF3}, {"kf4", kKeyF4}, {"kf5", kKeyF5},
@@ -127,86 +188,152 @@ bool NcursesTerminal::Open(std::string* error) {
       {"kpp", kKeyPgUp}, {"knp", kKeyPgDn}, {"kich1", kKeyIns}, {"kdch1", kKeyDel},
       {"kcbt", kKeyShiftTab}};
   for (const auto& c : caps) {
-    char* s = tigetstr(const_cast<char*>(c.cap));
-    if (s && s != reinterpret_cast<char*>(-1) && s[0] == 0x1b) decoder_.AddSequence(s, c.key);
+    const char* s = Cap(c.cap);
+    if (s && s[0] == 0x1b) decoder_.AddSequence(s, c.key);
   }
+  // One refresh lets ncurses enter the alternate screen and clear it; from here on the
+  // cells are written by this backend.
+  curs_set(0);
+  refresh();
+  cursor_shown_ = false;
   valid_ = false;
   return true;
+}
+
+void NcursesTerminal::Send() {
+  size_t off = 0;
+  while (off < out_.size()) {
+    ssize_t n = write(1, out_.data() + off, out_.size() - off);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    off += static_cast<size_t>(n);
+  }
+  out_.clear();
 }
 
 void NcursesTerminal::Close() {
   if (!open_) return;
   open_ = false;
+  if (sgr0_) out_ += sgr0_;
+  if (cnorm_) out_ += cnorm_;
+  Send();
   curs_set(1);
-  attrset(A_NORMAL);
-  erase();
-  refresh();
   endwin();
   delscreen(screen_);
   screen_ = nullptr;
   std::fflush(stdout);
 }
 
-short NcursesTerminal::PairFor(int fg, int bg) {
-  if (pairs_[fg][bg]) return pairs_[fg][bg];
-  if (next_pair_ >= COLOR_PAIRS) return 0;
-  short f = many_colours_ ? static_cast<short>(kPcToAnsi[fg & 7] + (fg & 8)) : kPcToAnsi[fg & 7];
-  short b = many_colours_ ? static_cast<short>(kPcToAnsi[bg & 7] + (bg & 8)) : kPcToAnsi[bg & 7];
-  init_pair(next_pair_, f, b);
-  pairs_[fg][bg] = next_pair_;
-  return next_pair_++;
+void NcursesTerminal::Beep() {
+  out_ += bel_ ? bel_ : "\a";
+  Send();
 }
 
-attr_t NcursesTerminal::AttrFor(uint8_t attr, short* pair) {
+TermAttr NcursesTerminal::AttrFor(uint8_t attr) const {
   int fg = attr & 0x0F;
   int bg = (attr >> 4) & 0x0F;  // bit 7 is a bright background, never blink
-  *pair = 0;
+  TermAttr a;
   if (mono_ || !colour_) {
-    attr_t a = A_NORMAL;
-    if ((bg & 7) != 0) a |= A_REVERSE;
-    if (fg & 8) a |= A_BOLD;
-    if ((fg & 7) == 1 && (bg & 7) == 0) a |= A_UNDERLINE;
+    a.reverse = (bg & 7) != 0;
+    a.bold = (fg & 8) != 0;
+    a.underline = (fg & 7) == 1 && (bg & 7) == 0;
     return a;
   }
-  attr_t a = A_NORMAL;
-  if (!many_colours_) {
-    if (fg & 8) a |= A_BOLD;
-    fg &= 7;
-    bg &= 7;
+  if (colours_ >= 16) {
+    a.fg = kPcToAnsi[fg & 7] + (fg & 8);
+    a.bg = kPcToAnsi[bg & 7] + (bg & 8);
+  } else {
+    a.fg = kPcToAnsi[fg & 7];
+    a.bg = kPcToAnsi[bg & 7];
+    a.bold = (fg & 8) != 0;
   }
-  *pair = PairFor(fg, bg);
   return a;
 }
 
-void NcursesTerminal::PaintCell(int i) {
+void NcursesTerminal::SetAttr(const TermAttr& a) {
+  if (term_attr_known_ && term_attr_ == a) return;
+  bool need_reset = !term_attr_known_ || (term_attr_.bold && !a.bold) || (term_attr_.reverse && !a.reverse) ||
+                    (term_attr_.underline && !a.underline) || (a.fg < 0 && term_attr_.fg >= 0) ||
+                    (a.bg < 0 && term_attr_.bg >= 0);
+  TermAttr from = term_attr_;
+  if (need_reset) {
+    if (sgr0_) out_ += sgr0_;
+    from = TermAttr();
+  }
+  if (a.bold && !from.bold && bold_) out_ += bold_;
+  if (a.reverse && !from.reverse && rev_) out_ += rev_;
+  if (a.underline && !from.underline && smul_) out_ += smul_;
+  if (a.fg >= 0 && a.fg != from.fg) out_ += tiparm(setaf_, a.fg);
+  if (a.bg >= 0 && a.bg != from.bg) out_ += tiparm(setab_, a.bg);
+  term_attr_ = a;
+  term_attr_known_ = true;
+}
+
+void NcursesTerminal::MoveTo(int row, int col) {
+  if (term_row_ == row && term_col_ == col) return;
+  out_ += tiparm(cup_, row, col);
+  term_row_ = row;
+  term_col_ = col;
+}
+
+void NcursesTerminal::PutCell(int i) {
   const Cell& c = want_[i];
-  short pair;
-  attr_t a = AttrFor(c.attr, &pair);
-  wchar_t wc[2] = {static_cast<wchar_t>(Cp437ToUnicode(c.ch)), 0};
-  if ((c.attr & 0x0F) == ((c.attr >> 4) & 0x07) && !mono_ && colour_) {
-    // Foreground equal to background: invisible text; a blank avoids stray glyphs on copy.
-    wc[0] = L' ';
+  const int row = i / kScreenCols, col = i % kScreenCols;
+  // The terminal's bottom-right cell would scroll a terminal without the newline glitch.
+  if (row == LINES - 1 && col == COLS - 1 && !xenl_) {
+    last_[i] = c;
+    return;
   }
-  cchar_t cc;
-  setcchar(&cc, wc, a, pair, nullptr);
-  int row = i / kScreenCols, col = i % kScreenCols;
-  // The bottom-right cell is written with insertion so that the terminal does not scroll.
-  if (row == LINES - 1 && col == COLS - 1) {
-    mvins_wch(row, col, &cc);
-  } else {
-    mvadd_wch(row, col, &cc);
-  }
+  MoveTo(row, col);
+  SetAttr(AttrFor(c.attr));
+  char32_t u = Cp437ToUnicode(c.ch);
+  if (!mono_ && colour_ && (c.attr & 0x0F) == ((c.attr >> 4) & 0x07)) u = U' ';  // invisible text
+  AppendUtf8(out_, u);
   last_[i] = c;
+  term_col_ = col + 1;
+  if (term_col_ >= COLS) term_row_ = term_col_ = -1;  // at the margin the cursor is unknown
+}
+
+bool NcursesTerminal::TryEraseRest(int row, int col) {
+  if (!el_ || kScreenCols - col < 4 || COLS != kScreenCols) return false;
+  const int base = row * kScreenCols;
+  const uint8_t attr = want_[base + col].attr;
+  for (int k = col; k < kScreenCols; ++k) {
+    const Cell& c = want_[base + k];
+    if (c.attr != attr || (c.ch != ' ' && c.ch != 0)) return false;
+  }
+  TermAttr a = AttrFor(attr);
+  // The erased cells take the background colour only on terminals that erase with it, and
+  // never reverse video or underline.
+  if (a.reverse || a.underline || (a.bg >= 0 && !bce_)) return false;
+  MoveTo(row, col);
+  SetAttr(a);
+  out_ += el_;
+  for (int k = col; k < kScreenCols; ++k) last_[base + k] = want_[base + k];
+  return true;
+}
+
+void NcursesTerminal::SetCursorVisible(bool on) {
+  if (on == cursor_shown_) return;
+  const char* s = on ? cnorm_ : civis_;
+  if (s) out_ += s;
+  cursor_shown_ = on;
 }
 
 void NcursesTerminal::ShowTooSmall() {
-  erase();
+  if (sgr0_) out_ += sgr0_;
+  if (clear_) out_ += clear_;
+  term_attr_known_ = false;
+  term_row_ = term_col_ = -1;
+  SetCursorVisible(false);
   char msg[96];
   std::snprintf(msg, sizeof msg, "Please enlarge the terminal to 80 x 25 (it is %d x %d).", COLS, LINES);
-  attrset(A_NORMAL);
-  mvaddnstr(0, 0, msg, COLS);
-  curs_set(0);
-  refresh();
+  std::string text(msg);
+  if (static_cast<int>(text.size()) > COLS) text.resize(static_cast<size_t>(COLS > 0 ? COLS : 0));
+  out_ += tiparm(cup_, 0, 0);
+  out_ += text;
+  term_row_ = term_col_ = -1;
+  Send();
   too_small_ = true;
   valid_ = false;
 }
@@ -216,27 +343,53 @@ void NcursesTerminal::Repaint() {
     ShowTooSmall();
     return;
   }
-  if (too_small_ || !valid_) {
-    erase();
-    for (int i = 0; i < kScreenCells; ++i) PaintCell(i);
+  const bool full = too_small_ || !valid_;
+  if (full) {
+    // The whole screen again from a cleared terminal whose state is not known.
+    if (sgr0_) out_ += sgr0_;
+    if (clear_) out_ += clear_;
+    term_attr_known_ = false;
+    term_row_ = term_col_ = -1;
     too_small_ = false;
-    valid_ = true;
-  } else {
-    for (int i = 0; i < kScreenCells; ++i) {
-      if (!(want_[i] == last_[i])) PaintCell(i);
+  }
+  for (int row = 0; row < kScreenRows; ++row) {
+    int base = row * kScreenCols;
+    int col = 0;
+    while (col < kScreenCols) {
+      if (!full && want_[base + col] == last_[base + col]) {
+        ++col;
+        continue;
+      }
+      // Bridge a short gap of unchanged cells in the attribute in force instead of a jump.
+      if (term_row_ == row && term_col_ >= 0 && term_col_ < col && col - term_col_ <= kMaxRewrite) {
+        bool same = true;
+        for (int k = term_col_; k < col && same; ++k) same = term_attr_known_ && AttrFor(want_[base + k].attr) == term_attr_;
+        if (same) {
+          for (int k = term_col_; k < col; ++k) PutCell(base + k);
+        }
+      }
+      // The rest of the row is blank in one attribute: one erase to the end of the line.
+      if (TryEraseRest(row, col)) break;
+      PutCell(base + col);
+      ++col;
     }
   }
-  move(cur_row_, cur_col_);
-  curs_set(cur_visible_ ? 1 : 0);
-  refresh();
+  valid_ = true;
+  if (want_visible_) {
+    MoveTo(want_row_, want_col_);
+    SetCursorVisible(true);
+  } else {
+    SetCursorVisible(false);
+  }
+  Send();
 }
 
 void NcursesTerminal::Flush(const Cell* cells, int col, int row, bool visible) {
   if (!open_) return;
   std::memcpy(want_, cells, sizeof want_);
-  cur_col_ = col < 0 ? 0 : col > kScreenCols - 1 ? kScreenCols - 1 : col;
-  cur_row_ = row < 0 ? 0 : row > kScreenRows - 1 ? kScreenRows - 1 : row;
-  cur_visible_ = visible;
+  want_col_ = col < 0 ? 0 : col > kScreenCols - 1 ? kScreenCols - 1 : col;
+  want_row_ = row < 0 ? 0 : row > kScreenRows - 1 ? kScreenRows - 1 : row;
+  want_visible_ = visible;
   Repaint();
 }
 
@@ -246,7 +399,7 @@ void NcursesTerminal::HandleResize() {
     resize_term(ws.ws_row, ws.ws_col);
   }
   valid_ = false;
-  clearok(curscr, TRUE);
+  cursor_shown_ = !want_visible_;  // make the cursor state be sent again
   Repaint();
 }
 
