@@ -408,22 +408,26 @@ int32_t InsertOrSearch(int slot, std::string_view key, int32_t value, bool searc
   return w.result;
 }
 
-// Notes where a positioning took its item: a leaf becomes the cursor of the file, anything else
-// leaves no cursor.
-void NoteSource(const Node& n, int i) {
-  LioFile& f = F();
-  LeafCursor& c = f.cursor;
-  if (n.leftmost != 0) {
-    c.generation = 0;
-    return;
-  }
-  c.generation = f.generation;
-  c.pos = i;
-  c.count = n.count;
+// Puts node n (record rec, reached at the given depth) into the cursor's path with pos.
+void NotePath(int depth, int32_t rec, const Node& n, int pos) {
+  PathNode& p = F().cursor.levels[depth];
+  p.rec = rec;
+  p.count = n.count;
+  p.leftmost = n.leftmost;
+  p.pos = pos;
   for (int j = 0; j < n.count; ++j) {
-    std::memcpy(c.keys[j], KeyAt(n, j), static_cast<size_t>(KeyLen() + 1));
-    c.values[j] = n.items[j].value;
+    std::memcpy(p.keys[j], KeyAt(n, j), static_cast<size_t>(KeyLen() + 1));
+    p.values[j] = n.items[j].value;
+    p.children[j] = n.items[j].child;
   }
+}
+
+// The cursor ends at the item at level `last`; nothing deeper belongs to it.
+void EndPath(int last, int item) {
+  LioFile& f = F();
+  f.cursor.depth = last + 1;
+  f.cursor.levels[last].pos = item;
+  f.cursor.generation = f.generation;
 }
 
 // Descends to the smallest key greater than k (or equal, when or_equal).
@@ -431,6 +435,7 @@ int FindGreater(const char* k, bool or_equal, LoneItem& out, bool& found) {
   LioFile& f = F();
   found = false;
   int32_t rec = f.root;
+  int last = -1, item = 0;
   for (int depth = 0; rec != 0; ++depth) {
     if (depth >= fmt::kMaxDepth) return kErrCorrupt;
     Node n;
@@ -441,14 +446,17 @@ int FindGreater(const char* k, bool or_equal, LoneItem& out, bool& found) {
       if (c > 0 || (or_equal && c == 0)) break;
       ++i;
     }
+    NotePath(depth, rec, n, i - 1);
     if (i < n.count) {
       GetItem(n, i, out);
-      NoteSource(n, i);
       found = true;
-      if (std::strcmp(out.key, k) == 0) return 0;
+      last = depth;
+      item = i;
+      if (std::strcmp(out.key, k) == 0) break;
     }
     rec = ChildLeftOf(n, i - 1);
   }
+  if (found) EndPath(last, item);
   return 0;
 }
 
@@ -457,50 +465,85 @@ int FindLess(const char* k, LoneItem& out, bool& found) {
   LioFile& f = F();
   found = false;
   int32_t rec = f.root;
+  int last = -1, item = 0;
   for (int depth = 0; rec != 0; ++depth) {
     if (depth >= fmt::kMaxDepth) return kErrCorrupt;
     Node n;
     if (int rc = nodRead(rec, n, depth == 0 ? 1 : kOrder)) return rc;
     int i = n.count - 1;
     while (i >= 0 && std::strcmp(KeyAt(n, i), k) >= 0) --i;
+    NotePath(depth, rec, n, i);
     if (i >= 0) {
       GetItem(n, i, out);
-      NoteSource(n, i);
       found = true;
+      last = depth;
+      item = i;
     }
     rec = ChildLeftOf(n, i);
   }
+  if (found) EndPath(last, item);
   return 0;
 }
 
-// The smallest or largest key of the tree.
-int FindEnd(bool largest, LoneItem& out) {
-  LioFile& f = F();
-  int32_t rec = f.root;
-  for (int depth = 0; rec != 0; ++depth) {
+// Descends from record rec (at the given depth) along the leftmost or rightmost children to a
+// leaf, extending the cursor's path; its end item becomes out.
+int DescendToEnd(int32_t rec, int depth, bool largest, LoneItem& out) {
+  for (; rec != 0; ++depth) {
     if (depth >= fmt::kMaxDepth) return kErrCorrupt;
     Node n;
     if (int rc = nodRead(rec, n, depth == 0 ? 1 : kOrder)) return rc;
     int i = largest ? n.count - 1 : 0;
     GetItem(n, i, out);
-    NoteSource(n, i);
+    NotePath(depth, rec, n, largest ? i : -1);
+    if (n.leftmost == 0) {
+      EndPath(depth, i);
+      return 0;
+    }
     rec = largest ? n.items[i].child : n.leftmost;
   }
-  return 0;
+  return kErrCorrupt;  // a child of 0 in a node that is no leaf
 }
 
-// lioNext or lioPrev from the cursor: the neighbour of the current key in its leaf, when the
-// file is unchanged since the cursor was taken and the neighbour lies in the same leaf (in a
-// leaf, the items next to a key are its successor and predecessor in the whole tree).
-bool FromCursor(LioFile& f, bool next, LoneItem& out) {
-  LeafCursor& c = f.cursor;
-  if (c.generation != f.generation || c.pos >= c.count || std::strcmp(c.keys[c.pos], f.current) != 0) return false;
-  int i = next ? c.pos + 1 : c.pos - 1;
-  if (i < 0 || i >= c.count) return false;
-  c.pos = i;
-  std::strcpy(out.key, c.keys[i]);
-  out.value = c.values[i];
-  return true;
+// The smallest or largest key of the tree.
+int FindEnd(bool largest, LoneItem& out) { return DescendToEnd(F().root, 0, largest, out); }
+
+// lioNext or lioPrev along the cursor's path: the in-order neighbour of the current key. In a
+// leaf it is the item beside the key, or else the separator in the nearest ancestor on that
+// side; from an item of an inner node it is the nearest end key of the subtree beside it.
+// 1: found (out); 0: no usable cursor or no neighbour (the caller descends); negative: error.
+int FromCursor(LioFile& f, bool next, LoneItem& out) {
+  KeyCursor& c = f.cursor;
+  if (c.generation != f.generation || c.depth < 1) return 0;
+  int last = c.depth - 1;
+  PathNode& p = c.levels[last];
+  if (p.pos < 0 || p.pos >= p.count || std::strcmp(p.keys[p.pos], f.current) != 0) return 0;
+  if (p.leftmost != 0) {
+    // Inner node: the subtree right of the item (next) or left of it (prev).
+    int child = next ? p.pos : p.pos - 1;
+    p.pos = child;
+    int rc = DescendToEnd(p.Child(child), last + 1, !next, out);
+    if (rc != 0) c.generation = 0;
+    return rc == 0 ? 1 : rc;
+  }
+  int i = next ? p.pos + 1 : p.pos - 1;
+  if (i >= 0 && i < p.count) {
+    p.pos = i;
+    std::strcpy(out.key, p.keys[i]);
+    out.value = p.values[i];
+    return 1;
+  }
+  for (int level = last - 1; level >= 0; --level) {
+    PathNode& q = c.levels[level];
+    int item = next ? q.pos + 1 : q.pos;  // the separator beside the child taken
+    if (item >= 0 && item < q.count) {
+      c.depth = level + 1;
+      q.pos = item;
+      std::strcpy(out.key, q.keys[item]);
+      out.value = q.values[item];
+      return 1;
+    }
+  }
+  return 0;  // the current key is the last (first): the caller gives the end key again
 }
 
 enum class Position { kSeek, kNext, kPrev };
@@ -517,14 +560,20 @@ int32_t Locate(int slot, std::string_view key, char* buf, Position how) {
     return 0;
   }
   LoneItem item;
-  if (how != Position::kSeek && FromCursor(f, how == Position::kNext, item)) {
-    std::strcpy(f.current, item.key);
-    std::strcpy(buf, item.key);
-    return item.value;
+  int rc = 0;
+  if (how != Position::kSeek) {
+    rc = FromCursor(f, how == Position::kNext, item);
+    nodRelease();
+    if (rc == 1) {
+      std::strcpy(f.current, item.key);
+      std::strcpy(buf, item.key);
+      return item.value;
+    }
+    if (rc < 0) return rc;
   }
   f.cursor.generation = 0;
   bool found = false;
-  int rc = how == Position::kPrev ? FindLess(k, item, found) : FindGreater(k, how == Position::kSeek, item, found);
+  rc = how == Position::kPrev ? FindLess(k, item, found) : FindGreater(k, how == Position::kSeek, item, found);
   if (rc == 0 && !found) rc = FindEnd(how != Position::kPrev, item);
   nodRelease();
   if (rc != 0) {

@@ -47,15 +47,26 @@ class RecordCache {
   std::vector<uint8_t> bytes_;    // entries * record length
 };
 
-// The leaf that held the current key when a positioning last found it there, so that the next
-// lioNext or lioPrev within the same leaf reads no node. Valid only while the file's write
-// generation is unchanged and the current key is still the one at pos.
-struct LeafCursor {
-  uint64_t generation = 0;  // 0: no cursor (file generations start at 1)
-  int pos = 0;
+// One node of the cursor's path, decoded.
+struct PathNode {
+  int32_t rec = 0;
   int count = 0;
+  int32_t leftmost = 0;
+  int pos = 0;  // above the last level: the child taken (-1 the leftmost); at the last: the item
   char keys[fmt::kMaxItems][kKeyBufferSize] = {};
   int32_t values[fmt::kMaxItems] = {};
+  int32_t children[fmt::kMaxItems] = {};
+  int32_t Child(int c) const { return c < 0 ? leftmost : children[c]; }
+};
+
+// The path from the root to the node that holds the current key, as the last positioning left
+// it, so that lioNext and lioPrev step to the neighbouring key without descending from the
+// root. Valid only while the file's write generation is unchanged and the current key is
+// still the one the path ends at.
+struct KeyCursor {
+  uint64_t generation = 0;  // 0: no cursor (file generations start at 1)
+  int depth = 0;            // levels in use
+  PathNode levels[fmt::kMaxDepth];
 };
 
 struct LioFile {
@@ -81,7 +92,7 @@ struct LioFile {
   bool header_unsynced = false;  // the clean header was written by a flush, its sync deferred
   uint64_t generation = 1;       // advanced by every write to the file
   RecordCache cache;
-  LeafCursor cursor;
+  KeyCursor cursor;
   uint8_t scratch[fmt::kMaxRecordLength] = {};  // a record being read
 
   int32_t highest() const { return in_use + free_count; }
