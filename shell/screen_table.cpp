@@ -4,9 +4,8 @@
 #include <cstring>
 
 #include "screens/screens.h"
-#include "calc/wages.h"
+#include "calc/handler_table.h"
 #include "shell/keywait.h"
-#include "store/taxpayer.h"
 
 namespace shell {
 namespace {
@@ -24,9 +23,10 @@ struct Table {
     for (int i = 0; i <= 5; ++i) defs[i].handler = KeyWaitHandler;
     for (int i = 112; i <= 114; ++i) defs[i].handler = KeyWaitHandler;
     defs[kScreenExit].handler = ExitHandler;
-    // Data-entry screens whose handlers are built.
-    defs[kScreenTaxpayer].handler = store::TaxpayerHandler;
-    defs[13].handler = calc::W2Handler;
+    // The handlers of the forms, the order blank and the complete calculation.
+    for (int i = 0; i < kScreenCount; ++i) {
+      if (calc::Handler h = calc::HandlerFor(i)) defs[i].handler = h;
+    }
   }
 };
 

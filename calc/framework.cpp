@@ -1,0 +1,92 @@
+// The shared parts of the handlers; see framework.h. The remark list itself belongs to the
+// complete calculation (calc/calculate.cpp).
+#include "calc/framework.h"
+
+#include <cstring>
+#include <string>
+
+#include "console/picture.h"
+#include "console/video.h"
+
+namespace calc {
+namespace {
+bool g_spouse_on_separate = false;
+RemarkList g_remarks;
+}  // namespace
+
+RemarkList& Remarks() { return g_remarks; }
+
+void AddRemark(int n) {
+  RemarkList& r = g_remarks;
+  if (!r.collecting || n < 1 || n > 27) return;
+  for (int i = 0; i < r.count; ++i) {
+    if (r.numbers[i] == n) return;
+  }
+  int row = 22;
+  if (r.count < 20) {
+    r.numbers[r.count++] = n;
+    row = r.count + 2;
+  }
+  console::UseScreenColour();
+  console::SetCursor(0, row);
+  console::PutString(kRemarkTexts[n]);
+}
+
+bool HasData(const store::ScreenBuf& buf) { return buf.exists || buf.changed; }
+
+void MarkFormData(int32_t& flags, int32_t bits) {
+  if (HasData(store::ScreenBuffer())) flags |= bits;
+  else flags &= ~bits;
+}
+
+bool& SpouseOnSeparateReturn() { return g_spouse_on_separate; }
+
+int OwnerIsSpouse(char letter) {
+  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
+  bool spouse = letter == 'S';
+  g_spouse_on_separate = spouse && !store::Status().joint;
+  return spouse ? 1 : 0;
+}
+
+void FormatAmountText(char* field, int width, int32_t amount) {
+  if (amount == 0 || width <= 0) return;
+  std::string s = console::FormatPicture(amount < 0 ? " ###,###.)" : " ###,###.", amount);
+  size_t first = s.find_first_not_of(' ');
+  s = first == std::string::npos ? "" : s.substr(first);
+  if (static_cast<int>(s.size()) > width) s = s.substr(s.size() - static_cast<size_t>(width));
+  std::memset(field, ' ', static_cast<size_t>(width));
+  std::memcpy(field + width - static_cast<int>(s.size()), s.data(), s.size());
+}
+
+const char* const kRemarkTexts[28] = {
+    "",
+    "You may qualify for Earned Income Credit.  Go to screen EIC.",
+    "",
+    "Excess FICA withheld by one employer, obtain refund from employer.",
+    "",
+    "No room for \"Form 2106\" description on Form 1040, line 30",
+    "You must complete Form 8606.",
+    "You may need to file Form 6251, Alternative Minimum Tax.",
+    "You need to complete Form 6251 for Form 2441 Worksheet.",
+    "You need to complete Form 6251 for Schedule R Worksheet.",
+    "Filing status must be \"Single\" (1) for Form 8615",
+    "You may owe a penalty, complete Form 2210 to find out.",
+    "Not joint return, but \"S\" (spouse) selected on screen \"W2\"",
+    "Not joint return, but \"S\" (spouse) selected on Schedule C",
+    "Not joint return, but \"S\" (spouse) selected on Schedule F",
+    "Not joint return, but \"S\" (spouse) selected on Schedule SE",
+    "Not joint return, but \"S\" (spouse) selected on Form 2106",
+    "Not joint return, but \"S\" (spouse) selected on Form 4137",
+    "Not joint return, but \"S\" (spouse) selected on Form 8606",
+    "Form 6251 Lines 4b, 4c & 4d set to zero since Sch A not applicable",
+    "On screen 2210D, must enter date final amount due to be paid",
+    "On screen 2210D, date amount due paid before today (OK if you want that)",
+    "Must enter PARENT's filing status on Form 8615",
+    "Form 1040: May not exempt self on line 6a if line 33b checked",
+    "Schedule A, line 14 is over $500, be sure to file Form 8283",
+    "Schedule A contributions reduced by AGI limitation",
+    "Must answer Sch B, part III since more than $400 interest/dividends",
+    "Form 1040: Neither line 6a or line 33b checked",
+};
+
+}  // namespace calc

@@ -1,0 +1,48 @@
+// What the handlers of all forms share: the Summary amounts of the return, the filing status,
+// the owner of a T/S form, the form-data flags, amounts written into text fields, and the
+// remarks of the complete calculation.
+#pragma once
+
+#include <cstdint>
+
+#include "store/screen_records.h"
+#include "store/taxpayer.h"
+
+namespace calc {
+
+// Summary[k]: the 300 amounts through which the forms exchange results.
+inline int32_t& Sum(int k) { return store::Summary()[k]; }
+// The current buffer's numeric slot n and its string area.
+inline int32_t& Slot(int n) { return store::CurrentBuf().numeric[n]; }
+inline char* Text() { return store::CurrentBuf().text; }
+
+// The filing status index 0..4 and the joint / separate flags.
+inline const store::FilingStatus& Status() { return store::Status(); }
+
+// Non-zero when the buffer's instance is on file or was changed since it was read.
+bool HasData(const store::ScreenBuf& buf);
+// Sets the bits in flags when the screen buffer has data, clears them otherwise.
+void MarkFormData(int32_t& flags, int32_t bits);
+// 1 when letter (upper-cased) is "S"; sets the spouse-on-separate-return flag when it is
+// "S" on a return that is not joint, clears it otherwise.
+int OwnerIsSpouse(char letter);
+bool& SpouseOnSeparateReturn();
+// Writes a non-zero amount through " ###,###." (" ###,###.)" when negative), without its
+// leading blanks, right-aligned into the text field of the given width; 0 leaves it alone.
+void FormatAmountText(char* field, int width, int32_t amount);
+
+// Remarks 1..27 of the complete calculation; index 0 holds none.
+extern const char* const kRemarkTexts[28];
+// The remark list of one complete calculation: up to 20 numbers in the order raised, no
+// number twice; remarks are taken only while collecting is on.
+struct RemarkList {
+  bool collecting = false;
+  int count = 0;
+  int numbers[20] = {};
+};
+RemarkList& Remarks();
+// Adds remark n to the list (only while collecting) and shows its text on the calculation
+// screen, on row count + 2; a 21st distinct remark is shown on row 22 but not stored.
+void AddRemark(int n);
+
+}  // namespace calc
