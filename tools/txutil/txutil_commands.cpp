@@ -1,11 +1,18 @@
 // The txutil commands: "init DIR" makes a fresh data directory, "check DIR" verifies one
-// without writing. New commands are one function and one line of the table.
+// without writing, "export" and "import" move returns out of and into one as JSON. New
+// commands are one function and one line of the table.
 #include "tools/txutil/txutil_commands.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
 
 #include "lio/lio.h"
+#include "screens/screens.h"
 #include "store/check.h"
+#include "store/export.h"
 #include "store/fresh.h"
 
 namespace txutil {
@@ -38,26 +45,120 @@ int Check(const Args& a, std::string& out, std::string& err) {
   return 0;
 }
 
+// A reference number argument: 1..99999 in decimal digits, else 0.
+int32_t Reference(const std::string& s) {
+  if (s.empty() || s.size() > 5 || s.find_first_not_of("0123456789") != std::string::npos) return 0;
+  int32_t n = 0;
+  for (char c : s) n = n * 10 + (c - '0');
+  return n >= 1 && n <= 99999 ? n : 0;
+}
+
+int Export(const Args& a, std::string& out, std::string& err) {
+  std::vector<int32_t> refs;
+  for (size_t i = 1; i < a.size(); ++i) {
+    int32_t n = Reference(a[i]);
+    if (n == 0) {
+      err += "txutil export: \"" + a[i] + "\" is not a reference number 1 thru 99999\n" + Usage();
+      return 2;
+    }
+    if (std::find(refs.begin(), refs.end(), n) == refs.end()) refs.push_back(n);
+  }
+  lio::lioInit();
+  std::string json, error;
+  if (!store::ExportReturns(a[0], refs, json, &error)) {
+    err += "txutil export: " + error + "\n";
+    return 1;
+  }
+  out += json;
+  return 0;
+}
+
+int Import(const Args& a, std::string& out, std::string& err) {
+  bool replace = false;
+  std::vector<std::string> plain;
+  for (const std::string& s : a) {
+    if (s == "--replace") {
+      replace = true;
+    } else {
+      plain.push_back(s);
+    }
+  }
+  if (plain.size() != 2) {
+    err += "txutil import: expected DIR FILE [--replace]\n" + Usage();
+    return 2;
+  }
+  std::string text;
+  if (plain[1] == "-") {
+    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  } else {
+    std::ifstream in(plain[1], std::ios::binary);
+    if (!in) {
+      err += "txutil import: cannot read \"" + plain[1] + "\"\n";
+      return 1;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) {
+      err += "txutil import: reading \"" + plain[1] + "\" failed\n";
+      return 1;
+    }
+    text = ss.str();
+  }
+  std::vector<store::ImportReturn> returns;
+  std::vector<std::string> errors;
+  std::string summary;
+  bool ok = store::ParseReturns(text, ScreenIds(), returns, errors);
+  text.clear();
+  text.shrink_to_fit();
+  if (ok) {
+    lio::lioInit();
+    ok = store::ImportReturns(plain[0], returns, replace, errors, &summary);
+  }
+  if (!ok) {
+    for (const std::string& e : errors) err += "txutil import: " + e + "\n";
+    err += "txutil import: nothing was imported\n";
+    return 1;
+  }
+  out += summary + "\n";
+  return 0;
+}
+
 struct Command {
   const char* name;
   const char* args;  // for the usage text
-  size_t arg_count;
+  size_t min_args, max_args;
   int (*run)(const Args&, std::string&, std::string&);
   const char* help;
 };
 
+constexpr size_t kMany = 100000;
+
 const Command kCommands[] = {
-    {"init", "DIR", 1, Init, "create a fresh data directory (refuses one that holds data files)"},
-    {"check", "DIR", 1, Check, "verify the data files without writing; exit 0 only when sound"},
+    {"init", "DIR", 1, 1, Init, "create a fresh data directory (refuses one that holds data files)"},
+    {"check", "DIR", 1, 1, Check, "verify the data files without writing; exit 0 only when sound"},
+    {"export", "DIR [REF...]", 1, kMany, Export, "write the returns (all, or those numbered) as JSON to stdout"},
+    {"import", "DIR FILE [--replace]", 2, 3, Import,
+     "read returns from a JSON file (- for stdin); nothing is written unless all of it is sound"},
 };
 
 }  // namespace
+
+store::ScreenIds ScreenIds() {
+  store::ScreenIds ids;
+  for (const screens::CompiledScreen& s : screens::kScreens) {
+    if (!s.text_block || s.text_block_size < screens::kTextBlockScreenId + 5) continue;
+    std::string id(reinterpret_cast<const char*>(s.text_block) + screens::kTextBlockScreenId, 5);
+    if (id.find_first_not_of(' ') != std::string::npos) ids.insert(id);
+  }
+  ids.insert("CALC ");
+  return ids;
+}
 
 std::string Usage() {
   std::string s = "usage:\n";
   for (const Command& c : kCommands) {
     std::string line = std::string("  txutil ") + c.name + " " + c.args;
-    line.resize(std::max<size_t>(line.size() + 2, 24), ' ');
+    line.resize(std::max<size_t>(line.size() + 2, 40), ' ');
     s += line + c.help + "\n";
   }
   return s;
@@ -71,7 +172,7 @@ int Run(const Args& args, std::string& out, std::string& err) {
   for (const Command& c : kCommands) {
     if (args[0] != c.name) continue;
     Args rest(args.begin() + 1, args.end());
-    if (rest.size() != c.arg_count) {
+    if (rest.size() < c.min_args || rest.size() > c.max_args) {
       err += std::string("txutil ") + c.name + ": expected " + c.args + "\n" + Usage();
       return 2;
     }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "store/export.h"
+
 namespace txutil {
 
 // Runs the command named by args[0] with the rest as its arguments. Exit status: 0 success
@@ -12,5 +14,8 @@ namespace txutil {
 int Run(const std::vector<std::string>& args, std::string& out, std::string& err);
 
 std::string Usage();
+
+// The screen ids of the program's screen table (5 characters each), and "CALC".
+store::ScreenIds ScreenIds();
 
 }  // namespace txutil

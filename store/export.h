@@ -1,0 +1,54 @@
+// The export of returns as JSON and their import into a data directory: every stored
+// instance, the taxpayer record and its search key. Import checks the whole input and the
+// directory first and writes nothing when anything is wrong. The format is in docs/export.md.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace store {
+
+inline constexpr char kExportFormat[] = "taxdesk returns";
+inline constexpr int kExportVersion = 1;
+
+// One instance as the import writes it.
+struct ImportInstance {
+  std::string screen_id;  // 6 characters: the screen id blank-padded to 5, the selector letter
+  int instance = 0;
+  std::vector<std::pair<int, int32_t>> numeric;  // slot index and value
+  std::string text;  // the start of the string area; the rest is blanks
+};
+
+struct ImportReturn {
+  int32_t reference = 0;
+  std::string search_key;  // 6 characters
+  ImportInstance taxpayer;  // screen id "0010  "
+  std::vector<ImportInstance> instances;
+};
+
+// The screen ids a file may name: 5 characters each, blank-padded.
+using ScreenIds = std::set<std::string>;
+
+// Writes the returns of the data directory as JSON into json: those numbered in refs, or all
+// of them when refs is empty. The directory is locked meanwhile and must pass the
+// data-directory check. False with a message when it cannot be read or a return is not on file.
+bool ExportReturns(const std::string& dir, const std::vector<int32_t>& refs, std::string& json,
+                   std::string* error);
+
+// Reads JSON text as written by ExportReturns and checks every field. On any fault returns
+// false with the faults (each naming the return, the instance and the field) in errors.
+bool ParseReturns(std::string_view json, const ScreenIds& screens, std::vector<ImportReturn>& out,
+                  std::vector<std::string>& errors);
+
+// Writes the returns into the data directory (locked meanwhile; it must pass the check).
+// A return already on file is refused unless replace is true, when its instances and search
+// keys are erased first. The room in the screen data file is checked before the first write.
+// Returns false with the faults when nothing was written; summary says what was done.
+bool ImportReturns(const std::string& dir, const std::vector<ImportReturn>& returns, bool replace,
+                   std::vector<std::string>& errors, std::string* summary);
+
+}  // namespace store
