@@ -177,3 +177,77 @@ TEST(DataEntry, ErasingTheWholeReturnLeavesNothingBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  std::string s;
+  if (!f) return s;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+  std::fclose(f);
+  return s;
+}
+
+TEST(DataEntry, DamagedDataEndsThroughFileFatalAndWritesNothing) {
+  // Each case damages a stored return in its own way; opening the return must end the
+  // program with the numbered message and leave every file as it was.
+  struct Case {
+    const char* what;
+    void (*damage)(const std::string& dir);
+    std::string message;
+  } cases[] = {
+      {"a flipped byte in a data record",
+       [](const std::string& dir) {
+         std::string p = dir + "/T91SC.DAT";
+         FILE* f = std::fopen(p.c_str(), "r+b");
+         std::fseek(f, 128 + 20, SEEK_SET);  // inside the first record's stream
+         int c = std::fgetc(f);
+         std::fseek(f, 128 + 20, SEEK_SET);
+         std::fputc(c ^ 0x01, f);
+         std::fclose(f);
+       },
+       "File I/O error 1012: G: CRC err, rec 1"},
+  };
+  for (const auto& c : cases) {
+    DataDir dir;
+    ASSERT_EQ(RunProgram({{}, Cat({AddReturnSeven(), kExitYes})}, dir).exit_status, 0);
+    c.damage(dir.path());
+    const char* files[] = {"T91SC.DAT", "T91SC.KEY", "T91PT.SCH", "T91PR.DAT"};
+    std::vector<std::string> before;
+    for (const char* f : files) before.push_back(ReadFile(dir.path() + "/" + f));
+    Result r = RunProgram({{"-N7", "-STPI"}, {kKeyEsc}}, dir);
+    EXPECT_EQ(r.exit_status, 1) << c.what;
+    EXPECT_NE(r.error_output.find(c.message), std::string::npos) << c.what << ": " << r.error_output;
+    bool explained = false;
+    for (const Snapshot& s : r.screens) explained |= s.Contains("checksums and other consistency tests");
+    EXPECT_TRUE(explained) << c.what;
+    for (size_t i = 0; i < before.size(); ++i) {
+      EXPECT_EQ(ReadFile(dir.path() + "/" + files[i]), before[i]) << c.what << ": " << files[i] << " changed";
+    }
+    EXPECT_FALSE(store::CheckDataDir(dir.path()).ok()) << c.what;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DataEntry, AKeyThatPointsNowhereEndsThroughFileFatal) {
+  DataDir dir;
+  ASSERT_EQ(RunProgram({{}, Cat({AddReturnSeven(), kExitYes})}, dir).exit_status, 0);
+  {
+    Stored s(dir);
+    ASSERT_GT(lio::lioInsert(store::Files().ScKF, "00007W010 A0000", 999), 0);
+    ASSERT_EQ(lio::lioFlush(store::Files().ScKF), 0);
+  }
+  Result r = RunProgram({{"-N7", "-SW2"}, Cat({Text("A"), {kKeyEnter, kKeyEsc}})}, dir);
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_NE(r.error_output.find("File I/O error 1011: G: lioRead() err"), std::string::npos) << r.error_output;
+  store::DataCheckReport report = store::CheckDataDir(dir.path());
+  EXPECT_FALSE(report.ok());
+}
+
+}  // namespace

@@ -9,3 +9,11 @@ if(TAXDESK_TESTS)
     add_test(NAME scenario_test COMMAND scenario_test)
   endif()
 endif()
+
+# Key streams through the whole program: a short smoke of generated inputs.
+if(TAXDESK_TESTS)
+  add_executable(screen_loop_fuzz ${CMAKE_CURRENT_LIST_DIR}/screen_loop_fuzz.cpp ${CMAKE_SOURCE_DIR}/tests/fuzz_driver.cpp)
+  target_link_libraries(screen_loop_fuzz PRIVATE scenario)
+  add_test(NAME screen_loop_fuzz_smoke COMMAND screen_loop_fuzz --runs=60
+           --corpus=${CMAKE_CURRENT_LIST_DIR}/fuzz_corpus/screen_loop_fuzz)
+endif()
