@@ -105,6 +105,53 @@ case_exit_no_yes() {
   expect_data_sound
 }
 
+# A new return entered on the Taxpayer Information screen is there after a restart: in the
+# list, by its search key, and opened directly from the command line.
+case_enter_return() {
+  make_data
+  start_shell
+  launch
+  wait_signon
+  keys F1
+  wait_for "Code   Description"
+  type_text "TPI"
+  keys Enter
+  wait_for "*** No Tax Returns on File ***"
+  type_text "7"
+  keys Enter
+  wait_for "You have selected a reference number which is not on file."
+  keys x
+  wait_gone "You have selected a reference number"
+  type_text "smith"; keys Enter
+  type_text "JOHN SMITH"; keys Enter
+  type_text "123-45-6789"; keys Enter
+  keys Enter Enter Enter Enter Enter
+  type_text "JOHN"; keys Enter
+  keys Enter Enter Enter
+  type_text "1"; keys Enter
+  keys F6
+  wait_text_at 0 0 "W2 "
+  keys F1 End Enter
+  wait_for "Exit to Operating System (Y/N)?"
+  keys y
+  expect_ended_restored 0
+  expect_data_sound
+  type_text "clear"; keys Enter
+  wait_gone "AFTER-"
+  E2E_RUN=2 launch -N7 -STPI
+  wait_text_at 2 0 "00007  JOHN SMITH"
+  expect_has "SMITH"
+  keys F2
+  wait_for "->SMITH       7  JOHN SMITH"
+  keys Escape
+  wait_for "YOU MUST SELECT A TAXPAYER"
+  keys Escape
+  keys F1 End Enter
+  wait_for "Exit to Operating System (Y/N)?"
+  keys y
+  E2E_RUN=2 expect_ended_restored 0
+}
+
 case_ctrl_c() {
   make_data
   start_shell
