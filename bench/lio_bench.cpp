@@ -229,6 +229,10 @@ class Store {
   sqlite3_stmt *ins_ = nullptr, *get_ = nullptr, *del_ = nullptr, *scan_ = nullptr;
 };
 
+// Lookups and scans repeat their pass over the same files, so that one run measures enough work
+// to rise above the noise of a shared machine.
+constexpr int kReadPasses = 5;
+
 void Run(benchmark::State& state, Engine engine, Phase phase) {
   const int n = static_cast<int>(state.range(0));
   std::vector<std::string> keys = Keys(n, 1);
@@ -253,12 +257,14 @@ void Run(benchmark::State& state, Engine engine, Phase phase) {
           ops = n;
           break;
         case Phase::kLookup:
-          for (const auto& k : probes) ok &= store.Lookup(k, rec);
-          ops = n;
+          for (int pass = 0; pass < kReadPasses; ++pass) {
+            for (const auto& k : probes) ok &= store.Lookup(k, rec);
+          }
+          ops = static_cast<double>(n) * kReadPasses;
           break;
         case Phase::kScan:
-          ok = store.Scan(rec) == n;
-          ops = n;
+          for (int pass = 0; pass < kReadPasses; ++pass) ok &= store.Scan(rec) == n;
+          ops = static_cast<double>(n) * kReadPasses;
           break;
         case Phase::kDelete:
           for (const auto& k : probes) ok &= store.Delete(k);
@@ -274,7 +280,8 @@ void Run(benchmark::State& state, Engine engine, Phase phase) {
     g_results[{static_cast<int>(phase), n, static_cast<int>(engine)}].syncs_per_op = static_cast<double>(syncs) / ops;
     state.ResumeTiming();
   }
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * n);
+  const int passes = phase == Phase::kLookup || phase == Phase::kScan ? kReadPasses : 1;
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * n * passes);
 }
 
 class Collector : public benchmark::ConsoleReporter {
@@ -294,7 +301,9 @@ class Collector : public benchmark::ConsoleReporter {
       for (int part = 0; part < 3 && at != std::string::npos; ++part) at = name.find('/', at + 1);
       if (at != std::string::npos) n = std::atoi(name.c_str() + at + 1);
       if (phase >= 0 && engine >= 0 && r.iterations > 0) {
-        g_results[{phase, n, engine}].us_per_op = r.real_accumulated_time / static_cast<double>(r.iterations) / n * 1e6;
+        const int passes = phase == static_cast<int>(Phase::kLookup) || phase == static_cast<int>(Phase::kScan) ? kReadPasses : 1;
+        g_results[{phase, n, engine}].us_per_op =
+            r.real_accumulated_time / static_cast<double>(r.iterations) / n / passes * 1e6;
       }
     }
     ConsoleReporter::ReportRuns(runs);

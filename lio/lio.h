@@ -34,7 +34,9 @@
 // Reads go through a cache of records per open file (at most 16 MiB each), which holds only
 // bytes known to be on disk: a write drops its record first and stores it again only when the
 // whole record was written. A file must therefore be written through one slot only, and not
-// be changed by anything else while it is open.
+// be changed by anything else while it is open. A key file also keeps the decoded path to the
+// current key, so lioNext and lioPrev step to the neighbour without a descent from the root;
+// the path serves only while no write to the file came in between.
 #pragma once
 
 #include <cstdint>
