@@ -21,6 +21,8 @@ const KeyTableEntry kKeyTable[] = {
 };
 
 namespace {
+constexpr int kIdleAfterMs = 250;
+void (*g_idle)() = nullptr;
 void (*g_notify)() = nullptr;
 bool g_hooked = false;
 
@@ -38,12 +40,21 @@ void Terminate() {
 }
 }  // namespace
 
+void SetIdleHook(void (*idle)()) { g_idle = idle; }
+
 int GetKey() {
+  bool idle_done = g_idle == nullptr;
   for (;;) {
     FlushScreen();
-    int k = Con().terminal->ReadKey(-1);
+    int k = Con().terminal->ReadKey(idle_done ? -1 : kIdleAfterMs);
     if (k == platform::kEventTerminate) Terminate();
-    if (k == platform::kEventTimeout) continue;
+    if (k == platform::kEventTimeout) {
+      if (!idle_done) {
+        g_idle();
+        idle_done = true;
+      }
+      continue;
+    }
     if (k == platform::kKeyUnknown || k < 0) {
       Con().terminal->Beep();
       continue;

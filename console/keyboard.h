@@ -20,6 +20,10 @@ extern const KeyTableEntry kKeyTable[];  // ends with a zero scan code
 // Waits for a key; the screen is brought up to date first. Keys of no meaning beep and are
 // read again. A terminate request ends the program through the console's terminate hook.
 int GetKey();
+// Work to do once the user has paused for a moment while a key is awaited (for example,
+// making the last save's file headers durable). Null: none.
+void SetIdleHook(void (*idle)());
+
 // Drops keys typed ahead.
 void FlushKeys();
 // Shows the cursor, reads a key, writes it when key echo is on and it is printable, hides

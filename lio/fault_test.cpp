@@ -286,8 +286,12 @@ TEST(DeferredHeader, KeyFileIsCompleteOrRefusedAfterACrashBeforeTheHeaderSync) {
         ASSERT_EQ(r, ops[i].value);
         ASSERT_EQ(lioFlush(s), 0);
       }
-      if (c.settle == 1) ASSERT_EQ(lioSyncHeader(s), 0);
-      if (c.settle == 2) ASSERT_EQ(lioClose(s), 0);
+      if (c.settle == 1) {
+        ASSERT_EQ(lioSyncHeader(s), 0);
+      }
+      if (c.settle == 2) {
+        ASSERT_EQ(lioClose(s), 0);
+      }
       mem.Crash(c.mode, c.seed + static_cast<uint32_t>(k));
       lioInit(&mem);
       int again = lioOpen("t.key");
@@ -335,8 +339,12 @@ TEST(DeferredHeader, RecordFileIsCompleteOrRefusedAfterACrashBeforeTheHeaderSync
         }
         ASSERT_EQ(lioFlush(s), 0);
       }
-      if (c.settle == 1) ASSERT_EQ(lioSyncHeader(s), 0);
-      if (c.settle == 2) ASSERT_EQ(lioClose(s), 0);
+      if (c.settle == 1) {
+        ASSERT_EQ(lioSyncHeader(s), 0);
+      }
+      if (c.settle == 2) {
+        ASSERT_EQ(lioClose(s), 0);
+      }
       mem.Crash(c.mode, c.seed + static_cast<uint32_t>(k));
       lioInit(&mem);
       int again = lioOpen("t.dat");
@@ -357,7 +365,9 @@ TEST(DeferredHeader, RecordFileIsCompleteOrRefusedAfterACrashBeforeTheHeaderSync
       }
       lioClose(again);
     }
-    if (c.mode == CrashMode::kDropAll && c.settle == 0) EXPECT_EQ(refused, kOps);
+    if (c.mode == CrashMode::kDropAll && c.settle == 0) {
+        EXPECT_EQ(refused, kOps);
+      }
   }
 }
 

@@ -174,6 +174,8 @@ void Startup(const std::vector<std::string>& argv, platform::Terminal* terminal)
   console::MakeDateTexts(platform::Now());
   lio::lioInit();
   store::OpenFiles();
+  // While the user pauses, the headers of the last save are made durable too.
+  console::SetIdleHook([] { lio::lioSyncIdle(); });
   nav.current = kScreenSignOn;
   nav.reference = 0;
   nav.selector = ' ';
