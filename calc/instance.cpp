@@ -62,8 +62,6 @@ int InstanceDefault(int code, bool owner_prompt) {
     case 1: {
       f.no_recalc_field = 1;
       f.first_offset = 1;
-      int last = console::Con().last_key;
-      (void)last;
       return AskInstanceLetter(owner_prompt) ? 1 : 0;
     }
     case 2:

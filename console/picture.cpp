@@ -64,8 +64,7 @@ std::string FormatPicture(std::string_view pic, int32_t value, bool* overflow) {
   if (paren) {
     int first = 0;
     while (first < n && out[first] == ' ') ++first;
-    if (first > 0 && out[first] != ')') out[first - 1] = '(';
-    else if (first > 0) out[first - 1] = '(';
+    if (first > 0) out[first - 1] = '(';
   }
   if (overflow) *overflow = v != 0;
   return out;
