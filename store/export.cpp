@@ -158,7 +158,10 @@ void AppendInstanceBody(std::string& out, const ScreenBuf& b) {
     if (b.numeric[i] == 0) continue;
     if (!first) out += ", ";
     first = false;
-    out += "\"" + std::to_string(i) + "\": " + std::to_string(b.numeric[i]);
+    out += '"';
+    out += std::to_string(i);
+    out += "\": ";
+    out += std::to_string(b.numeric[i]);
   }
   out += "}, \"text\": ";
   json::AppendString(out, Trimmed(std::string(b.text, static_cast<size_t>(b.text_size - 1))));
