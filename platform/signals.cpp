@@ -42,6 +42,7 @@ void OnSignal(int sig) {
     }
     case SIGTERM:
     case SIGHUP:
+    case SIGQUIT:  // Ctrl-\ too closes the files and restores the terminal
       g_terminate = 1;
       break;
     case SIGWINCH:
@@ -70,7 +71,7 @@ void InstallSignalHandlers() {
   sa.sa_handler = OnSignal;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = 0;  // no SA_RESTART: a blocked read or poll returns to look at the flags
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGCONT}) sigaction(sig, &sa, nullptr);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGCONT}) sigaction(sig, &sa, nullptr);
   signal(SIGPIPE, SIG_IGN);  // a printer pipe that closes early is an error, not a death
 }
 

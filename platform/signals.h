@@ -12,7 +12,7 @@ void InstallSignalHandlers();
 int SignalWakeFd();
 void DrainSignalWakeFd();
 
-bool TakeTerminateRequest();  // SIGTERM or SIGHUP arrived since the last call
+bool TakeTerminateRequest();  // SIGTERM, SIGHUP or SIGQUIT arrived since the last call
 bool TerminateRequested();    // ... without taking it
 bool TakeResize();            // SIGWINCH or SIGCONT arrived: size and screen to be renewed
 bool TakeInterruptKey();      // Ctrl-C arrived while no break handler was set: it is the key 3
