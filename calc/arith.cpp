@@ -18,7 +18,9 @@ int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
   uint64_t uc = c < 0 ? static_cast<uint64_t>(-static_cast<int64_t>(c)) : static_cast<uint64_t>(c);
   unsigned __int128 p = static_cast<unsigned __int128>(ua) * ub;
   unsigned __int128 q = p / uc, r = p % uc;
-  if (r >= uc / 2) q += 1;
+  // Half up on the magnitude: a remainder of at least half the divisor rounds up. (r >= c / 2
+  // in integer division would round 1/3 up and add 1 to every quotient by 1.)
+  if (2 * r >= uc) q += 1;
   bool negative = (a < 0) != (b < 0);
   if (c < 0) negative = !negative;
   if (q > static_cast<unsigned __int128>(INT32_MAX) + (negative ? 1 : 0)) return negative ? INT32_MIN : INT32_MAX;
@@ -35,7 +37,9 @@ int32_t DollarsFromCents(int32_t x) {
 
 int32_t RoundUpToMultiple(int32_t x, int32_t m) {
   if (m <= 0) return x;
-  int64_t v = (static_cast<int64_t>(x) + m - 1) / m;
+  // The smallest multiple not below x. For x < 0 the division's truncation toward zero is
+  // already upward; (x + m - 1) / m there would skip to the multiple above (-50 to 0).
+  int64_t v = x >= 0 ? (static_cast<int64_t>(x) + m - 1) / m : static_cast<int64_t>(x) / m;
   return Clamp(v * m);
 }
 

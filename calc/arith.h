@@ -16,6 +16,7 @@ inline int32_t Max(int32_t a, int32_t b) { return a > b ? a : b; }
 inline int32_t NonNeg(int32_t x) { return x < 0 ? 0 : x; }
 // (x + 50) / 100, halves away from zero.
 int32_t DollarsFromCents(int32_t x);
+// The smallest multiple of m not below x, saturated; x itself when m is not positive.
 int32_t RoundUpToMultiple(int32_t x, int32_t m);
 // a + b and a - b, saturated at the 32-bit range.
 int32_t Add(int32_t a, int32_t b);

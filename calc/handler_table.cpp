@@ -2,6 +2,7 @@
 // forms adds its entries in its own block, by table index.
 #include "calc/handler_table.h"
 
+#include "calc/calc_screen.h"
 #include "calc/wages.h"
 #include "store/taxpayer.h"
 
@@ -18,6 +19,8 @@ const Entry kEntries[] = {
     {12, store::TaxpayerHandler},
     // Wages, withholding and other income.
     {13, W2Handler},
+    // The complete calculation.
+    {111, CalcScreenHandler},
 };
 
 }  // namespace

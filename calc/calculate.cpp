@@ -1,0 +1,302 @@
+// CalculateReturn and its steps over one instance, one owner's instance and every instance of a
+// form; see calculate.h. A form of the order whose handler this program does not have is left
+// alone: its instances are neither read nor written, and its Summary values stay as stored.
+#include "calc/calculate.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "calc/framework.h"
+#include "store/nav.h"
+#include "store/screen_records.h"
+#include "store/taxpayer.h"
+
+namespace calc {
+namespace {
+
+constexpr int kRemarkSlots = 20;
+
+Handler (*g_lookup)(int) = HandlerFor;
+bool g_w2_spouse = false;
+CalcReport g_report;
+
+store::ScreenBuf& Scr() { return store::ScreenBuffer(); }
+store::ScreenBuf& Second() { return store::SecondBuf(); }
+
+// "XXXXX" blank-padded to 5 characters and the selector letter.
+struct Id {
+  char s[7];
+  Id(const char* five, char letter) {
+    std::snprintf(s, sizeof s, "%-5.5s", five);
+    s[5] = letter;
+    s[6] = 0;
+  }
+};
+
+std::string Trimmed(const char* five) {
+  std::string s(five, strnlen(five, 5));
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// Remembers a form that has data on file but no handler.
+void NoteNotCalculated(const char* five) {
+  std::string id = Trimmed(five);
+  for (const std::string& s : g_report.not_calculated) {
+    if (s == id) return;
+  }
+  if (!store::ListSel(Id(five, ' ').s).empty()) g_report.not_calculated.push_back(id);
+}
+
+Handler Find(int index, const char* five) {
+  Handler h = g_lookup(index);
+  if (!h) NoteNotCalculated(five);
+  return h;
+}
+
+void SaveCopies(store::ScreenBuf& b) {
+  if (!b.numeric_saved || !b.text_saved) return;
+  std::memcpy(b.numeric_saved, b.numeric, sizeof(int32_t) * static_cast<size_t>(b.numeric_slots));
+  std::memcpy(b.text_saved, b.text, static_cast<size_t>(b.text_size));
+}
+
+bool DiffersFromSaved(const store::ScreenBuf& b) {
+  if (!b.numeric_saved || !b.text_saved) return true;
+  return std::memcmp(b.numeric_saved, b.numeric, sizeof(int32_t) * static_cast<size_t>(b.numeric_slots)) != 0 ||
+         std::memcmp(b.text_saved, b.text, static_cast<size_t>(b.text_size)) != 0;
+}
+
+// Reads an instance for the calculation: on file, its saved copies become what was read.
+int Read(store::ScreenBuf& b, const char* id) {
+  int found = store::GetRec(b, id, 0);
+  if (found) {
+    SaveCopies(b);
+    ++g_report.instances_read;
+  }
+  return found;
+}
+
+// Whether the buffer holds anything a save would store: a slot that is not 0 or a character
+// that is not blank.
+bool HasContent(const store::ScreenBuf& b) {
+  for (int i = 0; i < b.numeric_slots; ++i) {
+    if (b.numeric[i] != 0) return true;
+  }
+  for (int i = 0; i + 1 < b.text_size; ++i) {
+    if (b.text[i] != ' ' && b.text[i] != 0) return true;
+  }
+  return false;
+}
+
+// Writes the instance back when forced or changed. An instance on file whose areas equal what
+// was read is not rewritten even when forced (the file would hold the same bytes), and one not
+// on file that holds nothing is not written (a save would store nothing).
+void WriteBack(store::ScreenBuf& b, bool force) {
+  if (b.exists) {
+    if (DiffersFromSaved(b)) b.changed = true;
+    if (!b.changed) return;
+  } else if ((!force && !b.changed) || !HasContent(b)) {
+    return;
+  }
+  if (store::PutRec(b, true)) ++g_report.instances_written;
+}
+
+// The instance of id (6 characters) computed with code 3 in the screen buffer and written back.
+// owner_letter, when not 0, goes into text offset 0 before the handler runs.
+void CalcIn(Handler h, const char* id, char owner_letter, bool force) {
+  store::UseRec(Scr());
+  Read(Scr(), id);
+  if (owner_letter) Scr().text[0] = owner_letter;
+  h(3);
+  WriteBack(Scr(), force);
+}
+
+void CalcInstance(int index, const char* five, bool force) {
+  if (Handler h = Find(index, five)) CalcIn(h, Id(five, ' ').s, 0, force);
+}
+
+// Owner 0 (taxpayer, "T") or 1 (spouse, "S"). The spouse-on-separate-return flag is cleared
+// first, so that only this instance's handler can set it.
+void CalcOwnerInstance(Handler h, const char* five, int owner, bool force) {
+  const char letter = owner == 0 ? 'T' : 'S';
+  SpouseOnSeparateReturn() = false;
+  CalcIn(h, Id(five, letter).s, letter, force);
+}
+
+// Codes 11, 12 for every letter on file, then between() (when given), then 13. Not written.
+void CalcEachInstance(Handler h, const char* five, void (*between)()) {
+  std::string letters = store::ListSel(Id(five, ' ').s);
+  h(11);
+  for (char letter : letters) {
+    store::UseRec(Scr());
+    Read(Scr(), Id(five, letter).s);
+    h(12);
+  }
+  if (between) between();
+  h(13);
+}
+
+void EachInstance(int index, const char* five, void (*between)()) {
+  if (Handler h = Find(index, five)) {
+    CalcEachInstance(h, five, between);
+  } else if (between) {
+    between();
+  }
+}
+
+// Form 4137 for each owner, between the W-2 instances and the W-2 totals.
+void Form4137() {
+  Handler h = Find(form::k4137, "4137A");
+  if (!h) return;
+  for (int owner = 0; owner < 2; ++owner) {
+    CalcOwnerInstance(h, "4137A", owner, false);
+    if (SpouseOnSeparateReturn() && HasData(Scr())) AddRemark(17);
+  }
+}
+
+// A Form 1040 page in the second buffer: loaded, recomputed, written.
+struct Page {
+  Handler h = nullptr;
+  void Load(int index, const char* five) {
+    h = Find(index, five);
+    if (h) Read(Second(), Id(five, ' ').s);
+  }
+  void Run() const {
+    if (!h) return;
+    store::UseRec(Second());
+    h(3);
+  }
+  void Save() const {
+    if (h) WriteBack(Second(), true);
+  }
+};
+
+void StoreRemarkList() {
+  store::UseRec(Scr());
+  store::ScreenBuf& b = Scr();
+  Read(b, kCalcScreenId);
+  for (int i = 0; i < b.numeric_slots; ++i) b.numeric[i] = 0;
+  const RemarkList& r = Remarks();
+  for (int i = 0; i < r.count && i < kRemarkSlots; ++i) b.numeric[i] = r.numbers[i];
+  WriteBack(b, true);
+}
+
+}  // namespace
+
+const CalcReport& LastCalcReport() { return g_report; }
+bool& W2SpouseFlag() { return g_w2_spouse; }
+void SetHandlerLookup(Handler (*lookup)(int index)) { g_lookup = lookup ? lookup : HandlerFor; }
+
+int CalculateReturn() {
+  g_report = CalcReport();
+  if (store::Nav().reference == 0) return 0;
+  char* tp = store::TaxpayerBuf().text;
+  std::vector<int32_t> summary_before(store::Summary(), store::Summary() + store::tp::kSummaryCount);
+  char status_before[100];
+  std::memcpy(status_before, tp + store::tp::kStatusArea, sizeof status_before);
+  // 1. Remarks on, list empty.
+  RemarkList& remarks = Remarks();
+  remarks = RemarkList();
+  remarks.collecting = true;
+  SpouseOnSeparateReturn() = false;
+  // 2. The filing status of this calculation against the last one.
+  tp[413] = static_cast<char>('1' + Status().index);
+  const bool status_changed = tp[413] != tp[414];
+
+  // 3. Businesses and farms.
+  EachInstance(form::kScheduleC, "C010", nullptr);
+  EachInstance(form::kScheduleF, "F010", nullptr);
+
+  // 4. Form 1040 page 1 into the second buffer.
+  Page page1;
+  page1.Load(form::k1040Page1, "1040A");
+
+  // 5. Wages; tips of Form 4137 before the W-2 totals are finished.
+  if (g_lookup(form::k4137)) Sum(148) = Sum(149) = 0;
+  g_w2_spouse = false;
+  EachInstance(form::kW2, "W010", Form4137);
+  CalcInstance(form::kW2Totals, "W012", false);
+  if (g_w2_spouse) AddRemark(12);
+
+  // 6. Self-employment tax of each owner.
+  if (Handler se = Find(form::kScheduleSE, "S010")) {
+    for (int owner = 0; owner < 2; ++owner) {
+      CalcOwnerInstance(se, "S010", owner, Sum(74 + owner) != 0);
+      if (SpouseOnSeparateReturn() && HasData(Scr())) AddRemark(15);
+    }
+  }
+
+  // 7. Forms that feed page 1.
+  CalcInstance(form::k2441, "2441A", false);
+  CalcInstance(form::kScheduleBDividends, "B020", false);
+  CalcInstance(form::kScheduleBForeign, "B030", false);
+  if (status_changed) CalcInstance(form::k2119, "2119A", false);
+  CalcInstance(form::kScheduleDShort, "D010", false);
+  CalcInstance(form::kScheduleDLong, "D020", false);
+  CalcInstance(form::kScheduleDSummary, "D030", false);
+  CalcInstance(form::kPension, "W040", Sum(110) != 0 || Sum(111) != 0 || Sum(112) != 0 || Sum(113) != 0);
+
+  // 8. Page 1 around the worksheets that feed it.
+  page1.Run();
+  CalcInstance(form::kSocialSecurity, "W050", false);
+  page1.Run();
+  CalcInstance(form::kIra, "W060", false);
+
+  // 9. Nondeductible IRA contributions of each owner.
+  if (Handler f8606 = Find(form::k8606, "8606A")) {
+    for (int owner = 0; owner < 2; ++owner) {
+      CalcOwnerInstance(f8606, "8606A", owner, Sum(106 + owner) != 0);
+      if (SpouseOnSeparateReturn() && HasData(Scr())) AddRemark(18);
+    }
+  }
+
+  // 10. Page 1 final; page 2.
+  page1.Run();
+  page1.Save();
+  Page page2;
+  page2.Load(form::k1040Page2, "1040B");
+  page2.Run();
+
+  // 11. Deductions, taxes and credits around page 2.
+  CalcInstance(form::kScheduleA, "A010", false);
+  page2.Run();
+  CalcInstance(form::kScheduleDSummary, "D030", false);
+  CalcInstance(form::k8615, "8615A", false);
+  page2.Run();
+  CalcInstance(form::k6251, "6251A", false);
+  CalcInstance(form::k2441, "2441A", false);
+  CalcInstance(form::kScheduleR, "R010", false);
+  CalcInstance(form::kEic, "W030", false);
+  page2.Run();
+  CalcInstance(form::k2210, "2210A", false);
+  page2.Run();
+  page2.Save();
+
+  // 12. The client invoice.
+  CalcInstance(form::kInvoice, "W080", true);
+
+  // 13. Calculated: the taxpayer record is written when it changed.
+  store::UseRec(Scr());
+  tp[412] = ' ';
+  tp[415] = '1';
+  tp[414] = tp[413];
+  g_report.taxpayer_changed =
+      std::memcmp(summary_before.data(), store::Summary(), sizeof(int32_t) * summary_before.size()) != 0 ||
+      std::memcmp(status_before, tp + store::tp::kStatusArea, sizeof status_before) != 0;
+  store::ChkTp();
+
+  // 14. Spouse's forms on a return that is not joint.
+  if (!Status().joint) {
+    if (Sum(123) != 0 || Sum(121) != 0) AddRemark(13);
+    if (Sum(133) != 0 || Sum(131) != 0) AddRemark(14);
+    if (Sum(77) != 0 || Sum(79) != 0 || Sum(81) != 0) AddRemark(16);
+  }
+
+  // 15. The remark list becomes the "CALC" instance.
+  remarks.collecting = false;
+  StoreRemarkList();
+  return remarks.count;
+}
+
+}  // namespace calc
