@@ -14,6 +14,7 @@
 #include "store/check.h"
 #include "store/export.h"
 #include "store/fresh.h"
+#include "tools/txutil/txutil_calc.h"
 
 namespace txutil {
 
@@ -139,6 +140,7 @@ const Command kCommands[] = {
     {"export", "DIR [REF...]", 1, kMany, Export, "write the returns (all, or those numbered) as JSON to stdout"},
     {"import", "DIR FILE [--replace]", 2, 3, Import,
      "read returns from a JSON file (- for stdin); nothing is written unless all of it is sound"},
+    {"calc", "DIR [REF...]", 1, kMany, Calc, "calculate the returns (all, or those numbered), print their bottom lines"},
 };
 
 }  // namespace

@@ -1,0 +1,291 @@
+// txutil calc; see txutil_calc.h. The calculation runs exactly as on the "CALC" screen, with a
+// terminal that has no keys: a message box or question that would wait for one is answered
+// with ESC, and its text is reported as an error of that return.
+#include "tools/txutil/txutil_calc.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "calc/arith.h"
+#include "calc/calculate.h"
+#include "calc/framework.h"
+#include "console/picture.h"
+#include "console/video.h"
+#include "lio/lio.h"
+#include "platform/sys.h"
+#include "platform/terminal.h"
+#include "store/check.h"
+#include "store/data_files.h"
+#include "store/nav.h"
+#include "store/screen_records.h"
+#include "store/taxpayer.h"
+
+namespace txutil {
+namespace {
+
+using Args = std::vector<std::string>;
+
+constexpr int kMaxKeyReads = 1000;  // a loop that never accepts ESC ends here
+
+// Collapses a screen row to its printable ASCII text without box frames.
+std::string Clean(const std::string& row) {
+  std::string s;
+  for (char c : row) {
+    unsigned char u = static_cast<unsigned char>(c);
+    bool keep = u >= 32 && u < 127;
+    if (!keep || (c == ' ' && (s.empty() || s.back() == ' '))) {
+      if (!s.empty() && s.back() != ' ') s += ' ';
+      continue;
+    }
+    s += c;
+  }
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// The terminal of the batch run: output goes nowhere; every key read is a message the user
+// would have had to answer. It notes the message's text and answers ESC.
+class NoKeysTerminal : public platform::Terminal {
+ public:
+  void Flush(const platform::Cell*, int, int, bool) override {}
+  int ReadKey(int) override {
+    if (++reads > kMaxKeyReads) return platform::kEventTerminate;
+    // The message box's text stands on row 11; other boxes are taken whole.
+    std::string text = Clean(console::RowText(11));
+    if (text.empty() || text.size() < 4) {
+      text.clear();
+      for (int r = 3; r <= 22; ++r) {
+        std::string t = Clean(console::RowText(r));
+        if (!t.empty()) text += (text.empty() ? "" : " / ") + t;
+      }
+    }
+    messages.push_back(text);
+    return 27;  // ESC
+  }
+  void Beep() override {}
+  void DropTypeahead() override {}
+  void SetMonochrome(bool) override {}
+  bool HasColour() const override { return false; }
+  void Close() override {}
+
+  int reads = 0;
+  std::vector<std::string> messages;
+};
+
+int32_t Reference(const std::string& s) {
+  if (s.empty() || s.size() > 5 || s.find_first_not_of("0123456789") != std::string::npos) return 0;
+  int32_t n = 0;
+  for (char c : s) n = n * 10 + (c - '0');
+  return n >= 1 && n <= 99999 ? n : 0;
+}
+
+std::string Join(const std::string& dir, const char* name) {
+  return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+std::string Amount(int32_t v) { return console::FormatPicture("-#,###,###,##0", v); }
+
+std::string Trimmed(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+void PrintReturn(int32_t ref, int remarks, std::string& out) {
+  char line[160];
+  std::snprintf(line, sizeof line, "return %05d  %s\n", static_cast<int>(ref), Trimmed(store::TaxpayerName()).c_str());
+  out += line;
+  const int32_t owed = calc::Sum(38);
+  struct Row {
+    const char* label;
+    int32_t value;
+  } rows[] = {
+      {"adjusted gross income", calc::Sum(26)},
+      {"taxable income", calc::NonNeg(calc::Sum(29))},
+      {"total tax", calc::Sum(37)},
+      {"total payments", calc::Sum(25)},
+      {owed > 0 ? "amount owed" : "refund", owed > 0 ? owed : calc::Sub(0, owed)},
+  };
+  for (const Row& r : rows) {
+    std::snprintf(line, sizeof line, "  %-24s%s\n", r.label, Amount(r.value).c_str());
+    out += line;
+  }
+  const calc::RemarkList& list = calc::Remarks();
+  if (remarks == 0) out += "  no remarks\n";
+  for (int i = 0; i < list.count; ++i) {
+    std::snprintf(line, sizeof line, "  remark %2d: %s\n", list.numbers[i], calc::kRemarkTexts[list.numbers[i]]);
+    out += line;
+  }
+  const calc::CalcReport& rep = calc::LastCalcReport();
+  if (!rep.not_calculated.empty()) {
+    out += "  not calculated by this version, kept as stored:";
+    for (const std::string& id : rep.not_calculated) out += " " + id;
+    out += "\n";
+  }
+  std::snprintf(line, sizeof line, "  %d instance%s written%s\n", rep.instances_written,
+                rep.instances_written == 1 ? "" : "s", rep.taxpayer_changed ? ", taxpayer record updated" : "");
+  out += line;
+}
+
+// The data directory held for the command: locked, checked and open; closed on destruction.
+class Session {
+ public:
+  ~Session() { Close(nullptr); }
+  bool Open(const std::string& dir, std::string* error) {
+    lock_ = platform::LockDirectory(dir, error);
+    if (lock_ < 0) return false;
+    store::DataCheckReport r = store::CheckDataDir(dir);
+    if (!r.ok()) {
+      *error = "the data directory \"" + dir + "\" fails the check (" + std::to_string(r.faults.size()) +
+               (r.faults.size() == 1 ? " fault" : " faults") + ", first: " + store::FormatFault(r.faults[0]) +
+               "); run txutil check";
+      return false;
+    }
+    store::ResetScreenRecords();
+    saved_reference_ = store::Nav().reference;
+    store::DataFiles& f = store::Files();
+    f.dir = dir;
+    struct {
+      const char* name;
+      int* handle;
+    } files[] = {{store::kSearchFileName, &f.TpSF}, {store::kScreenDataName, &f.ScDF},
+                 {store::kScreenKeyName, &f.ScKF}, {store::kPreparerFileName, &f.PrF}};
+    open_ = true;
+    for (auto& e : files) {
+      *e.handle = lio::lioOpen(Join(dir, e.name));
+      if (*e.handle < 0) {
+        *error = std::string("cannot open ") + e.name + ": " + lio::lioErrorText(*e.handle);
+        *e.handle = -1;
+        return false;
+      }
+    }
+    int lim = lio::lioLimit(f.ScDF, store::kScreenDataMaxRecord);
+    if (lim < 0) {
+      *error = std::string("cannot open ") + store::kScreenDataName + ": " + lio::lioErrorText(lim);
+      return false;
+    }
+    return true;
+  }
+  bool Close(std::string* error) {
+    bool ok = true;
+    store::DataFiles& f = store::Files();
+    if (open_) {
+      for (int* h : {&f.TpSF, &f.ScDF, &f.ScKF, &f.PrF}) {
+        if (*h < 0) continue;
+        int r = lio::lioClose(*h);
+        if (r < 0 && ok && error) *error = std::string("closing a data file failed: ") + lio::lioErrorText(r);
+        if (r < 0) ok = false;
+        *h = -1;
+      }
+      store::Nav().reference = saved_reference_;
+      store::ResetScreenRecords();
+      open_ = false;
+    }
+    if (lock_ >= 0) platform::UnlockDirectory(lock_);
+    lock_ = -1;
+    return ok;
+  }
+
+ private:
+  int lock_ = -1;
+  bool open_ = false;
+  int32_t saved_reference_ = 0;
+};
+
+}  // namespace
+
+std::vector<int32_t> ReturnsOnFile() {
+  std::vector<int32_t> refs;
+  const int slot = store::Files().ScKF;
+  char found[lio::kKeyBufferSize] = {};
+  int32_t next = 0;
+  while (next <= 99999) {
+    char prefix[16];
+    std::snprintf(prefix, sizeof prefix, "%05d", static_cast<int>(next));
+    if (lio::lioSeek(slot, prefix, found) <= 0) break;
+    if (std::strlen(found) < 5 || std::strspn(found, "0123456789") < 5) break;  // the end key
+    int32_t ref = 0;
+    for (int i = 0; i < 5; ++i) ref = ref * 10 + (found[i] - '0');
+    if (ref < next) break;
+    char tp_key[16];
+    store::FormatStorageKey(tp_key, ref, "0010  ", 0);
+    if (ref >= 1 && lio::lioSearch(slot, tp_key) > 0) refs.push_back(ref);
+    next = ref + 1;
+  }
+  return refs;
+}
+
+int CalcOpenReturns(const std::vector<int32_t>& wanted, std::string& out, std::string& err) {
+  platform::Terminal* before = console::Con().terminal;
+  NoKeysTerminal terminal;
+  console::AttachTerminal(&terminal);
+  const int32_t saved_reference = store::Nav().reference;
+  std::vector<int32_t> refs = wanted.empty() ? ReturnsOnFile() : wanted;
+  int failures = 0;
+  int calculated = 0;
+  long written = 0;
+  for (int32_t ref : refs) {
+    store::Nav().reference = ref;
+    if (!store::GetTp()) {
+      err += "txutil calc: return " + std::to_string(ref) + " is not on file\n";
+      ++failures;
+      continue;
+    }
+    terminal.messages.clear();
+    int remarks = calc::CalculateReturn();
+    ++calculated;
+    written += calc::LastCalcReport().instances_written + (calc::LastCalcReport().taxpayer_changed ? 1 : 0);
+    PrintReturn(ref, remarks, out);
+    for (const std::string& m : terminal.messages) {
+      err += "txutil calc: return " + std::to_string(ref) + ": a message would have waited for a key: \"" + m +
+             "\" (answered with ESC)\n";
+    }
+    if (!terminal.messages.empty()) ++failures;
+  }
+  out += "calculated " + std::to_string(calculated) + (calculated == 1 ? " return, " : " returns, ") +
+         std::to_string(written) + " records written\n";
+  store::Nav().reference = saved_reference;
+  store::ClrTp();
+  console::AttachTerminal(before);
+  return failures;
+}
+
+int Calc(const Args& a, std::string& out, std::string& err) {
+  std::vector<int32_t> refs;
+  for (size_t i = 1; i < a.size(); ++i) {
+    int32_t n = Reference(a[i]);
+    if (n == 0) {
+      err += "txutil calc: \"" + a[i] + "\" is not a reference number 1 thru 99999\n";
+      return 2;
+    }
+    bool seen = false;
+    for (int32_t r : refs) seen |= r == n;
+    if (!seen) refs.push_back(n);
+  }
+  lio::lioInit();
+  Session s;
+  std::string error;
+  if (!s.Open(a[0], &error)) {
+    err += "txutil calc: " + error + "\n";
+    return 1;
+  }
+  // Every return named must be on file before any is calculated.
+  if (!refs.empty()) {
+    std::vector<int32_t> on_file = ReturnsOnFile();
+    for (int32_t r : refs) {
+      bool found = false;
+      for (int32_t o : on_file) found |= o == r;
+      if (!found) {
+        err += "txutil calc: return " + std::to_string(r) + " is not on file; nothing was calculated\n";
+        return 1;
+      }
+    }
+  }
+  int failures = CalcOpenReturns(refs, out, err);
+  if (!s.Close(&error)) {
+    err += "txutil calc: " + error + "\n";
+    return 1;
+  }
+  return failures == 0 ? 0 : 1;
+}
+
+}  // namespace txutil
