@@ -3,6 +3,7 @@
 #include "calc/handler_table.h"
 
 #include "calc/calc_screen.h"
+#include "calc/form1040.h"
 #include "calc/wages.h"
 #include "store/taxpayer.h"
 
@@ -19,6 +20,14 @@ const Entry kEntries[] = {
     {12, store::TaxpayerHandler},
     // Wages, withholding and other income.
     {13, W2Handler},
+    // Form 1040: page 1 (E, I, A) and page 2 (T, C, O, P).
+    {28, Form1040Page1Handler},
+    {29, Form1040Page1Handler},
+    {30, Form1040Page1Handler},
+    {31, Form1040Page2Handler},
+    {32, Form1040Page2Handler},
+    {33, Form1040Page2Handler},
+    {34, Form1040Page2Handler},
     // The complete calculation.
     {111, CalcScreenHandler},
 };

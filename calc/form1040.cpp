@@ -1,0 +1,148 @@
+// Form 1040 page 1: the exemptions of line 6, the income of lines 7 to 23 gathered from the
+// other forms' Summary values, the adjustments of lines 24 to 30 and the adjusted gross
+// income; and the description fields that carry an amount.
+#include "calc/form1040.h"
+
+#include <cstring>
+#include <string>
+
+#include "calc/arith.h"
+#include "calc/framework.h"
+#include "screens/area_1040a.h"
+#include "store/nav.h"
+
+namespace calc {
+namespace {
+
+namespace a = screens::area_1040a;
+
+// The ranges of slots that the page adds up, as the lines of the form order them.
+static_assert(a::kBoxes6a6b == 51 && a::kOtherDependents == 54);
+static_assert(a::kWages == 1 && a::kUnemployment == 12);
+static_assert(a::kIraDeduction == 23 && a::kHealthInsurance == 25 && a::kWriteInAdjustments == 29);
+
+// Taxpayer text: the copies of lines 6a and 6b, the line 21a mark, the line 22 description.
+constexpr int kTpLine6a = 429;
+constexpr int kTpLine6b = 430;
+constexpr int kTpLine21aMark = 427;
+constexpr int kTpLine22Description = 481;
+
+// Form-data flags of Schedule D's short-term and long-term pages.
+constexpr int32_t kScheduleDParts = 0x10 | 0x20;
+
+char* TpText() { return store::TaxpayerBuf().text; }
+// The page's string bytes of a field, from its area index (string position from 1).
+char* Field(int area) { return Text() + (area - 1); }
+
+bool IsAmountChar(char c) { return (c >= '0' && c <= '9') || c == ',' || c == '.' || c == '(' || c == ')' || c == '-'; }
+
+// The line 30 description: "QPA" while the qualified performing artists' amount is there.
+void Line30Description() {
+  char* d = Field(a::kLine30Description);
+  const bool qpa = std::memcmp(d, "QPA", 3) == 0;
+  if (Slot(a::kPerformingArtists) == 0) {
+    if (qpa) std::memset(d, ' ', a::kLine30DescriptionWidth);
+  } else if (qpa || std::memcmp(d, "   ", 3) == 0) {
+    std::memset(d, ' ', a::kLine30DescriptionWidth);
+    std::memcpy(d, "QPA", 3);
+  } else {
+    AddRemark(5);
+  }
+}
+
+}  // namespace
+
+void AmountIntoDescription(char* field, int width, int32_t amount) {
+  if (width <= 0) return;
+  // The amount written last: a trailing run of amount characters that ends with its
+  // period (" ###,###." or " ###,###.)"), after a blank or at the start of the field.
+  int end = width;
+  while (end > 0 && field[end - 1] == ' ') --end;
+  int start = end;
+  while (start > 0 && IsAmountChar(field[start - 1])) --start;
+  const bool ends_like_amount = end > start && (field[end - 1] == '.' || (field[end - 1] == ')' && end - start >= 2 && field[end - 2] == '.'));
+  const bool has_digit = [&] {
+    for (int i = start; i < end; ++i) {
+      if (field[i] >= '0' && field[i] <= '9') return true;
+    }
+    return false;
+  }();
+  if (ends_like_amount && has_digit && (start == 0 || field[start - 1] == ' ')) {
+    std::memset(field + start, ' ', static_cast<size_t>(width - start));
+  }
+  if (amount == 0) return;
+  std::string formatted(static_cast<size_t>(width), ' ');
+  FormatAmountText(formatted.data(), width, amount);
+  const size_t first = formatted.find_first_not_of(' ');
+  if (first == std::string::npos) return;
+  // The amount takes the end of the field, with one blank before it where there is room.
+  const size_t from = first > 0 ? first - 1 : 0;
+  for (size_t i = from; i < formatted.size(); ++i) field[i] = formatted[i];
+}
+
+int Form1040Page1Handler(int code) {
+  if (code == 0) {
+    store::Nav().erase_prompt = "ERASE FRONT PAGE OF 1040";
+    return 1;
+  }
+  if (code != 3) return 1;
+
+  // Line 6: exemptions.
+  Slot(a::kBoxes6a6b) = (*Field(a::kLine6aYourself) == 'Y' ? 1 : 0) + (*Field(a::kLine6bSpouse) == 'Y' ? 1 : 0);
+  TpText()[kTpLine6a] = *Field(a::kLine6aYourself);
+  TpText()[kTpLine6b] = *Field(a::kLine6bSpouse);
+  Slot(a::kExemptions) = SumSlots(a::kBoxes6a6b, a::kOtherDependents);
+  Sum(20) = Slot(a::kExemptions);
+
+  // Lines 7 to 21: income that the other forms left in Summary.
+  Slot(a::kWagesW2) = Add(Sum(2), Sum(3));
+  Slot(a::kDependentCareBenefits) = Sum(92);
+  Slot(a::kWages) = Add(Slot(a::kWagesW2), Slot(a::kDependentCareBenefits));
+  Sum(17) = Slot(a::kWages);
+  Slot(a::kTaxableInterest) = Sum(46);
+  Slot(a::kTaxExemptInterest) = Sum(47);
+  Slot(a::kDividends) = Sum(48);
+  Slot(a::kBusinessIncome) = Add(Sum(122), Sum(123));
+  Slot(a::kCapitalGain) = Sum(57);
+  Slot(a::kCapitalGainDistributions) = (Sum(45) & kScheduleDParts) != 0 ? 0 : Sum(49);
+  Slot(a::kIraDistributions) = Add(Sum(110), Sum(111));
+  Slot(a::kIraTaxable) = Add(Sum(112), Sum(113));
+  Slot(a::kPensions) = Sum(100);
+  Slot(a::kPensionsTaxable) = Sum(101);
+  Slot(a::kScheduleE) = Sum(65);
+  Slot(a::kFarmIncome) = Add(Sum(132), Sum(133));
+  Slot(a::kSocialSecurity) = Sum(103) != 0 ? Sum(102) : 0;
+  Slot(a::kSocialSecurityTaxable) = Sum(103);
+  *Field(a::kLine21aMark) = TpText()[kTpLine21aMark];
+  std::memcpy(Field(a::kOtherIncomeDescription), TpText() + kTpLine22Description, a::kOtherIncomeDescriptionWidth);
+  Slot(a::kOtherIncome) = Sum(15);
+
+  // Line 23: P is every income line but 21b.
+  const int64_t p = static_cast<int64_t>(SumSlots(a::kWages, a::kUnemployment)) + Slot(a::kIraTaxable) +
+                    Slot(a::kOtherIncome) + Slot(a::kCapitalGainDistributions);
+  Slot(a::kTotalIncome) = Clamp(p + Slot(a::kSocialSecurityTaxable));
+  Sum(18) = Clamp(p + Slot(a::kTaxExemptInterest));  // income for the social security worksheet
+  Sum(22) = Slot(a::kTotalIncome);
+
+  // Lines 24 to 30: adjustments.
+  Slot(a::kIraDeduction) = Sum(104);
+  Slot(a::kSpouseIraDeduction) = Sum(105);
+  Slot(a::kPerformingArtists) = Add(Sum(78), Sum(79));
+  Slot(a::kHalfSeTax) = PerMille(500, Add(Sum(74), Sum(75)));
+  Sum(23) = Slot(a::kKeoghYours);
+  Sum(24) = Slot(a::kKeoghSpouse);
+  Slot(a::kKeogh) = Add(Slot(a::kKeoghYours), Slot(a::kKeoghSpouse));
+  Sum(33) = Slot(a::kEarlyWithdrawalPenalty);
+  Line30Description();
+  Slot(a::kWriteInAdjustments) = Add(Slot(a::kPerformingArtists), Slot(a::kOtherAdjustment));
+  AmountIntoDescription(Field(a::kLine30Description), a::kLine30DescriptionWidth, Slot(a::kWriteInAdjustments));
+  Slot(a::kAdjustments) = Add(SumSlots(a::kIraDeduction, a::kWriteInAdjustments), Slot(a::kHalfSeTax));
+
+  // Line 31: adjusted gross income.
+  Slot(a::kAgi) = Sub(Slot(a::kTotalIncome), Slot(a::kAdjustments));
+  Sum(19) = Add(SumSlots(a::kHealthInsurance, a::kWriteInAdjustments), Slot(a::kHalfSeTax));
+  Sum(26) = Slot(a::kAgi);
+  return 1;
+}
+
+}  // namespace calc

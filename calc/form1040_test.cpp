@@ -1,0 +1,548 @@
+// Tests of the Form 1040 handlers: the lines of both pages from Summary, the deduction,
+// exemptions, tax, payments and the refund or amount owed, the description fields with
+// amounts, the screens' fields against what the handlers compute, and the 32-bit extremes.
+#include "calc/form1040.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <string>
+
+#include "calc/framework.h"
+#include "calc/handler_table.h"
+#include "calc/tax.h"
+#include "console/field_desc.h"
+#include "screens/area_1040a.h"
+#include "screens/area_1040b.h"
+#include "screens/screens.h"
+#include "store/nav.h"
+#include "store/screen_records.h"
+#include "store/taxpayer.h"
+
+namespace calc {
+namespace {
+
+namespace a = screens::area_1040a;
+namespace b = screens::area_1040b;
+
+void SetStatus(int number) {
+  store::Status().index = number - 1;
+  store::Status().joint = number == 2;
+  store::Status().separate = number == 3;
+  Sum(0) = number;
+}
+
+class Form1040 : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    store::ResetScreenRecords();
+    store::ResetNavigation();
+    Remarks() = RemarkList();
+    SetStatus(1);
+    page1_ = &store::ThirdBuf();  // a page buffer of its own
+  }
+  void TearDown() override {
+    Remarks() = RemarkList();
+    store::Status() = store::FilingStatus();
+    store::ResetScreenRecords();
+  }
+  // The buffer the pages run in: the screen buffer on the screens, the second buffer in the
+  // complete calculation.
+  store::ScreenBuf& Buf() { return GetParam() ? store::SecondBuf() : store::ScreenBuffer(); }
+  store::ScreenBuf& Other() { return GetParam() ? store::ScreenBuffer() : store::SecondBuf(); }
+  // Page 1 is computed into its own buffer's copy, page 2 into Buf(): both pages share one
+  // buffer in the program (one at a time), so each is run in Buf() from its own contents.
+  void RunPage1() {
+    store::UseRec(Buf());
+    std::memcpy(Buf().numeric, page1_->numeric, sizeof(int32_t) * 130);
+    std::memcpy(Buf().text, page1_->text, 769);
+    Form1040Page1Handler(3);
+    std::memcpy(page1_->numeric, Buf().numeric, sizeof(int32_t) * 130);
+    std::memcpy(page1_->text, Buf().text, 769);
+  }
+  void RunPage2() {
+    store::UseRec(Buf());
+    std::memcpy(Buf().numeric, page2_, sizeof page2_);
+    std::memcpy(Buf().text, page2_text_, sizeof page2_text_);
+    Form1040Page2Handler(3);
+    std::memcpy(page2_, Buf().numeric, sizeof page2_);
+    std::memcpy(page2_text_, Buf().text, sizeof page2_text_);
+  }
+  int32_t& P1(int slot) { return page1_->numeric[slot]; }
+  char* P1Text(int area) { return page1_->text + area - 1; }
+  int32_t& P2(int slot) { return page2_[slot]; }
+  char* P2Text(int area) { return page2_text_ + area - 1; }
+  std::string P2Str(int area, int width) { return std::string(P2Text(area), static_cast<size_t>(width)); }
+  std::string P1Str(int area, int width) { return std::string(P1Text(area), static_cast<size_t>(width)); }
+  void ClearPage2() {
+    std::memset(page2_, 0, sizeof page2_);
+    std::memset(page2_text_, ' ', sizeof page2_text_ - 1);
+    page2_text_[sizeof page2_text_ - 1] = '\0';
+  }
+
+  store::ScreenBuf* page1_ = nullptr;
+  int32_t page2_[130] = {};
+  char page2_text_[769] = {};
+};
+
+INSTANTIATE_TEST_SUITE_P(Buffers, Form1040, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "SecondBuffer" : "ScreenBuffer"; });
+
+TEST_P(Form1040, AnEmptyReturnHasTheStandardDeductionAndNoTax) {
+  ClearPage2();
+  Remarks().collecting = true;
+  RunPage1();
+  RunPage2();
+  EXPECT_EQ(Sum(20), 0);
+  EXPECT_EQ(Sum(22), 0);
+  EXPECT_EQ(Sum(26), 0);
+  EXPECT_EQ(P2(b::kStandardDeduction), 3400);
+  EXPECT_EQ(Sum(28), 3400);
+  EXPECT_EQ(P2(b::kLine35), -3400);
+  EXPECT_EQ(Sum(29), -3400);
+  EXPECT_EQ(P2(b::kTaxableIncome), 0);
+  EXPECT_EQ(P2(b::kTax), 0);
+  EXPECT_EQ(*P2Text(b::kTaxTableBox), 'Y');
+  EXPECT_EQ(P2Str(b::kItemizing, 1), "N");
+  EXPECT_EQ(P2(b::kOverpaid), 0);
+  EXPECT_EQ(P2(b::kAmountOwed), 0);
+  EXPECT_EQ(Sum(38), 0);
+  // Neither 6a nor 33b checked.
+  ASSERT_EQ(Remarks().count, 1);
+  EXPECT_EQ(Remarks().numbers[0], 27);
+}
+
+// Married filing jointly, two W-2 forms (the W-2 handler's Summary values set directly),
+// both exempt, two children at home.
+TEST_P(Form1040, AJointReturnWithTwoW2sFromTotalIncomeToTheAmountOwed) {
+  SetStatus(2);
+  Sum(2) = 30000;  // wages, taxpayer
+  Sum(3) = 25000;  // wages, spouse
+  Sum(8) = 3000;   // federal tax withheld, taxpayer
+  Sum(9) = 2500;   // spouse
+  Sum(46) = 700;   // taxable interest
+  *P1Text(a::kLine6aYourself) = 'Y';
+  *P1Text(a::kLine6bSpouse) = 'Y';
+  P1(a::kChildrenWithYou) = 2;
+  RunPage1();
+  EXPECT_EQ(P1(a::kBoxes6a6b), 2);
+  EXPECT_EQ(P1(a::kExemptions), 4);
+  EXPECT_EQ(Sum(20), 4);
+  EXPECT_EQ(store::TaxpayerBuf().text[429], 'Y');
+  EXPECT_EQ(P1(a::kWages), 55000);
+  EXPECT_EQ(Sum(17), 55000);
+  EXPECT_EQ(P1(a::kTotalIncome), 55700);
+  EXPECT_EQ(Sum(22), 55700);
+  EXPECT_EQ(P1(a::kAgi), 55700);
+  EXPECT_EQ(Sum(26), 55700);
+
+  ClearPage2();
+  RunPage2();
+  EXPECT_EQ(P2(b::kAgi), 55700);
+  EXPECT_EQ(P2(b::kStandardDeduction), 5700);
+  EXPECT_EQ(P2(b::kDeduction), 5700);
+  EXPECT_EQ(P2(b::kLine35), 50000);
+  EXPECT_EQ(P2(b::kExemptionAmount), 8600);
+  EXPECT_EQ(P2(b::kTaxableIncome), 41400);
+  // Tax table row 41,400-41,450, middle 41,425: 5,100 + 28 % of 7,425 = 7,179.
+  EXPECT_EQ(P2(b::kTax), 7179);
+  EXPECT_EQ(*P2Text(b::kTaxTableBox), 'Y');
+  EXPECT_EQ(P2(b::kTotalTax), 7179);
+  EXPECT_EQ(Sum(37), 7179);
+  EXPECT_EQ(P2(b::kWithheldW2), 5500);
+  EXPECT_EQ(P2(b::kTotalPayments), 5500);
+  EXPECT_EQ(Sum(25), 5500);
+  EXPECT_EQ(P2(b::kAmountOwed), 1679);
+  EXPECT_EQ(P2(b::kOverpaid), 0);
+  EXPECT_EQ(Sum(38), 1679);
+  // The other buffer was not touched.
+  for (int i = 0; i < 130; ++i) ASSERT_EQ(Other().numeric[i], 0) << i;
+}
+
+TEST_P(Form1040, IncomeAndAdjustmentLinesComeFromSummary) {
+  Sum(92) = 400;                          // dependent care benefits
+  Sum(47) = 120;                          // tax-exempt interest
+  Sum(48) = 300;                          // dividends
+  Sum(122) = 1000, Sum(123) = -200;       // Schedule C
+  Sum(57) = -3000;                        // capital loss
+  Sum(49) = 50;                           // distributions, no Schedule D
+  Sum(110) = 900, Sum(112) = 800;         // IRA distributions
+  Sum(100) = 600, Sum(101) = 500;         // pensions
+  Sum(65) = 250;                          // Schedule E
+  Sum(132) = -100;                        // Schedule F
+  Sum(102) = 2000, Sum(103) = 1000;       // social security
+  Sum(15) = 75;                           // other income
+  Sum(104) = 2000;                        // IRA deduction
+  Sum(74) = 1413;                         // self-employment tax
+  Sum(78) = 30;                           // performing artists
+  std::memcpy(store::TaxpayerBuf().text + 481, "Jury duty            ", 21);
+  P1(a::kStateRefunds) = 10;
+  P1(a::kKeoghYours) = 40;
+  P1(a::kEarlyWithdrawalPenalty) = 5;
+  RunPage1();
+  EXPECT_EQ(P1(a::kWages), 400);
+  EXPECT_EQ(P1(a::kBusinessIncome), 800);
+  EXPECT_EQ(P1(a::kCapitalGainDistributions), 50);
+  EXPECT_EQ(P1(a::kSocialSecurity), 2000);
+  EXPECT_EQ(P1Str(a::kOtherIncomeDescription, a::kOtherIncomeDescriptionWidth), "Jury duty            ");
+  // P = 400 + 0 + 300 + 10 + 0 + 800 - 3000 + 0 + 500 + 250 - 100 + 0 + 800 + 75 + 50 = 85.
+  EXPECT_EQ(P1(a::kTotalIncome), 85 + 1000);
+  EXPECT_EQ(Sum(18), 85 + 120);
+  EXPECT_EQ(P1(a::kHalfSeTax), 707);  // 706.5 rounded half up
+  EXPECT_EQ(P1(a::kKeogh), 40);
+  EXPECT_EQ(Sum(23), 40);
+  EXPECT_EQ(Sum(33), 5);
+  EXPECT_EQ(P1(a::kWriteInAdjustments), 30);
+  EXPECT_EQ(P1(a::kAdjustments), 2000 + 40 + 5 + 30 + 707);
+  EXPECT_EQ(Sum(19), 40 + 5 + 30 + 707);
+  EXPECT_EQ(P1(a::kAgi), 1085 - 2782);
+  // With Schedule D carrying the distributions, line 14 is empty.
+  Sum(45) = 0x20;
+  RunPage1();
+  EXPECT_EQ(P1(a::kCapitalGainDistributions), 0);
+}
+
+TEST_P(Form1040, TheLine30DescriptionCarriesQpaAndTheAmount) {
+  Remarks().collecting = true;
+  Sum(78) = 1200;
+  RunPage1();
+  EXPECT_EQ(P1Str(a::kLine30Description, 15), "QPA      1,200.");
+  RunPage1();  // recomputing keeps it
+  EXPECT_EQ(P1Str(a::kLine30Description, 15), "QPA      1,200.");
+  // The artists' amount gone and only another write-in left: QPA goes, the amount stays.
+  Sum(78) = 0;
+  P1(a::kOtherAdjustment) = 75;
+  RunPage1();
+  EXPECT_EQ(P1Str(a::kLine30Description, 15), "            75.");
+  // A description of the user's own with an artists' amount: kept, remark 5.
+  std::memcpy(P1Text(a::kLine30Description), "Jury pay       ", 15);
+  Sum(78) = 20;
+  RunPage1();
+  EXPECT_EQ(P1Str(a::kLine30Description, 15), "Jury pay    95.");
+  ASSERT_EQ(Remarks().count, 1);
+  EXPECT_EQ(Remarks().numbers[0], 5);
+  // No amount left: the old figure does not stay in the description.
+  Sum(78) = 0;
+  P1(a::kOtherAdjustment) = 0;
+  RunPage1();
+  EXPECT_EQ(P1Str(a::kLine30Description, 15), "Jury pay       ");
+}
+
+TEST(AmountIntoDescription, KeepsTheTextAndReplacesTheOldAmount) {
+  struct Case {
+    const char* before;
+    int32_t amount;
+    const char* after;
+  } cases[] = {
+      {"          ", 5, "        5."},
+      {"Tax 2106  ", 0, "Tax 2106  "},       // digits without a period are the user's text
+      {"Tax 2106  ", 7, "Tax 2106 7."},
+      {"Lump   12.", 3456, "Lump 3,456."},
+      {"Lump   12.", -4, "Lump   (4.)"},
+      {"Lump  (4.)", 9, "Lump     9."},
+      {"1,000.    ", 0, "          "},
+  };
+  for (const Case& c : cases) {
+    char field[12] = {};
+    std::memcpy(field, c.before, std::strlen(c.before));
+    const int width = static_cast<int>(std::strlen(c.after));
+    for (int i = static_cast<int>(std::strlen(c.before)); i < width; ++i) field[i] = ' ';
+    AmountIntoDescription(field, width, c.amount);
+    EXPECT_EQ(std::string(field, static_cast<size_t>(width)), c.after) << c.before << " / " << c.amount;
+  }
+}
+
+struct DeductionCase {
+  const char* name;
+  int status;
+  const char* boxes;  // text 0..3 of page 2
+  bool dependent, spouse_itemizes, itemize_anyway;
+  int32_t itemized, earned_wages;
+  int32_t want_standard, want_deduction;
+  char want_itemizing;
+};
+
+TEST_P(Form1040, TheDeductionOfLine34) {
+  const DeductionCase cases[] = {
+      {"single, two boxes", 1, "YY  ", false, false, false, 0, 0, 5100, 5100, 'N'},
+      {"single counts only its own boxes", 1, "YYYY", false, false, false, 0, 0, 5100, 5100, 'N'},
+      {"head of household likewise", 4, "Y YY", false, false, false, 0, 0, 5850, 5850, 'N'},
+      {"joint, four boxes", 2, "YYYY", false, false, false, 0, 0, 8300, 8300, 'N'},
+      {"separate, spouse boxes count", 3, "  YY", false, false, false, 0, 0, 4150, 4150, 'N'},
+      {"itemized larger", 1, "    ", false, false, false, 3401, 0, 3400, 3401, 'Y'},
+      {"itemized equal takes the standard", 1, "    ", false, false, false, 3400, 0, 3400, 3400, 'N'},
+      {"equal, but itemize anyway", 1, "    ", false, false, true, 3400, 0, 3400, 3400, 'Y'},
+      {"itemize anyway with less", 1, "    ", false, false, true, 1000, 0, 3400, 1000, 'Y'},
+      {"spouse itemizes", 3, "    ", false, true, false, 900, 0, 0, 900, 'Y'},
+      {"spouse itemizes, nothing itemized", 3, "    ", false, true, false, 0, 0, 0, 0, 'N'},
+      {"dependent with 300 earned", 1, "    ", true, false, false, 0, 300, 550, 550, 'N'},
+      {"dependent with 4000 earned", 1, "    ", true, false, false, 0, 4000, 3400, 3400, 'N'},
+      {"blind dependent with 1000 earned", 1, " Y  ", true, false, false, 0, 1000, 1850, 1850, 'N'},
+  };
+  for (const DeductionCase& c : cases) {
+    store::ResetScreenRecords();
+    SetStatus(c.status);
+    ClearPage2();
+    std::memcpy(P2Text(b::kYou65), c.boxes, 4);
+    *P2Text(b::kLine33bDependent) = c.dependent ? 'Y' : ' ';
+    *P2Text(b::kLine33cSpouseItemizes) = c.spouse_itemizes ? 'Y' : ' ';
+    *P2Text(b::kItemizeAnyway) = c.itemize_anyway ? 'Y' : ' ';
+    Sum(44) = c.itemized;
+    Sum(17) = c.earned_wages;
+    RunPage2();
+    EXPECT_EQ(P2(b::kStandardDeduction), c.want_standard) << c.name;
+    EXPECT_EQ(P2(b::kDeduction), c.want_deduction) << c.name;
+    EXPECT_EQ(*P2Text(b::kItemizing), c.want_itemizing) << c.name;
+    EXPECT_EQ(store::TaxpayerBuf().text[425], c.want_itemizing) << c.name;
+    EXPECT_EQ(Sum(28), c.want_standard) << c.name;
+    if (c.dependent) EXPECT_EQ(P2(b::kTotalEarnedIncome), c.earned_wages) << c.name;
+  }
+}
+
+TEST_P(Form1040, ADependentsEarnedIncomeAddsTheOtherEarnedIncome) {
+  ClearPage2();
+  *P2Text(b::kLine33bDependent) = 'Y';
+  Sum(122) = 1000;  // Schedule C profit
+  Sum(74) = 141;    // self-employment tax: half is 71 (70.5 rounded up)
+  Sum(132) = 200;   // Schedule F
+  Sum(17) = 500;    // wages
+  P2(b::kOtherEarnedIncome) = 100;
+  RunPage2();
+  EXPECT_EQ(P2(b::kDependentEarnedIncome), 1000 - 71 + 200 + 500);
+  EXPECT_EQ(P2(b::kTotalEarnedIncome), 1729);
+  EXPECT_EQ(P2(b::kStandardDeduction), 1729);
+}
+
+TEST_P(Form1040, RemarksOfLines6aAnd33b) {
+  struct Case {
+    char line6a;
+    char line33b;
+    int remark;  // 0 = none
+  } cases[] = {{'Y', 'Y', 23}, {' ', ' ', 27}, {'Y', ' ', 0}, {' ', 'Y', 0}};
+  for (const Case& c : cases) {
+    Remarks() = RemarkList();
+    Remarks().collecting = true;
+    ClearPage2();
+    store::TaxpayerBuf().text[429] = c.line6a;
+    *P2Text(b::kLine33bDependent) = c.line33b;
+    RunPage2();
+    if (c.remark == 0) {
+      EXPECT_EQ(Remarks().count, 0);
+    } else {
+      ASSERT_EQ(Remarks().count, 1);
+      EXPECT_EQ(Remarks().numbers[0], c.remark);
+    }
+  }
+}
+
+TEST_P(Form1040, Form8615TaxComesBeforeTheScheduleDTax) {
+  ClearPage2();
+  Sum(26) = 80000;
+  Sum(97) = 1234;
+  Sum(58) = 999;
+  RunPage2();
+  EXPECT_EQ(P2(b::kTax), 1234);
+  EXPECT_EQ(P2(b::kForm8615Tax), 1234);
+  EXPECT_EQ(P2Str(b::kTaxTableBox, 4), "   Y");
+  Sum(97) = 0;
+  RunPage2();
+  EXPECT_EQ(P2(b::kTax), 999);
+  EXPECT_EQ(P2(b::kForm8615Tax), 0);
+  EXPECT_EQ(P2Str(b::kTaxTableBox, 4), "  Y ");
+  Sum(58) = 0;  // taxable 80,000 - 3,400 - 0 exemptions: the rate schedule
+  RunPage2();
+  EXPECT_EQ(P2(b::kTax), ComputeTax(76600, 1));
+  EXPECT_EQ(P2Str(b::kTaxTableBox, 4), " Y  ");
+}
+
+TEST_P(Form1040, CreditsOtherTaxesAndPayments) {
+  ClearPage2();
+  Sum(26) = 30000 + 3400;  // taxable income 30,000 for a single filer: tax 5,762
+  store::TaxpayerBuf().text[426] = 'Y';
+  Sum(86) = 100;  // child care credit
+  Sum(70) = 50;   // credit for the elderly
+  P2(b::kForeignTaxCredit) = 25;
+  P2(b::kForm3800Credit) = 10;
+  P2(b::kOtherFormCredit) = 5;
+  P2(b::kForm8814Tax) = 20;
+  P2(b::kForm4972Tax) = 30;
+  Sum(74) = 400, Sum(75) = 300;  // self-employment tax
+  Sum(96) = 70;                   // minimum tax
+  P2(b::kForm8611Recapture) = 8;
+  Sum(152) = 3, Sum(157) = 4;     // tip taxes
+  P2(b::kIraTax) = 9;
+  Sum(116) = 11;                  // advance EIC
+  P2(b::kOtherTax) = 12;
+  std::memcpy(P2Text(b::kOtherTaxDescription), "Recapture", 9);
+  Sum(8) = 6000;
+  P2(b::kWithheld1099) = 100;
+  P2(b::kEstimatedPayments) = 200;
+  Sum(71) = 300, Sum(114) = 40;
+  P2(b::kForm4136Credit) = 7;
+  RunPage2();
+  EXPECT_EQ(P2(b::kTax), 5762);
+  EXPECT_EQ(Sum(30), 5782);
+  EXPECT_EQ(P2(b::kTaxBeforeCredits), 5812);
+  EXPECT_EQ(P2Str(b::kLine41Amt, 3), "AMT");
+  EXPECT_EQ(P2Str(b::kLine42Amt, 3), "   ");
+  EXPECT_EQ(Sum(32), 25);
+  EXPECT_EQ(P2(b::kOtherCredits), 15);
+  EXPECT_EQ(P2(b::kTotalCredits), 190);
+  EXPECT_EQ(P2(b::kTaxAfterCredits), 5622);
+  EXPECT_EQ(Sum(27), 5622);
+  EXPECT_EQ(P2(b::kSeTax), 700);
+  EXPECT_EQ(Sum(16), 8);
+  EXPECT_EQ(P2(b::kSsTaxes), 7);
+  EXPECT_EQ(P2(b::kTotalTax), 5622 + 700 + 70 + 8 + 7 + 9 + 11 + 12);
+  EXPECT_EQ(P2Str(b::kOtherTaxDescription, b::kOtherTaxDescriptionWidth), "Recapture           12.");
+  EXPECT_EQ(P2(b::kWithheld), 6100);
+  EXPECT_EQ(Sum(35), 100);
+  EXPECT_EQ(Sum(34), 7);
+  EXPECT_EQ(P2(b::kTotalPayments), 6100 + 200 + 300 + 40 + 7);
+  EXPECT_EQ(P2(b::kOverpaid), 6647 - 6439);
+  EXPECT_EQ(P2(b::kRefund), 208);
+  EXPECT_EQ(Sum(38), -208);
+}
+
+struct RefundCase {
+  const char* name;
+  int32_t tax, payments, penalty, apply;
+  int32_t overpaid, refund, applied, owed, net;
+};
+
+TEST_P(Form1040, RefundAppliedAmountOrAmountOwed) {
+  const RefundCase cases[] = {
+      {"owed", 5000, 4000, 0, 0, 0, 0, 0, 1000, 1000},
+      {"refund", 4000, 5000, 0, 0, 1000, 1000, 0, 0, -1000},
+      {"part applied to 1992", 4000, 5000, 0, 300, 1000, 700, 300, 0, -700},
+      {"more applied than overpaid", 4000, 5000, 0, 1500, 1000, 0, 1000, 0, 0},
+      {"a negative amount to apply is its size", 4000, 5000, 0, -300, 1000, 700, 300, 0, -700},
+      {"the penalty turns a refund into an amount owed", 4000, 4050, 80, 0, 0, 0, 0, 30, 30},
+      {"a negative penalty is none", 4000, 4050, -80, 0, 50, 50, 0, 0, -50},
+      {"the most negative amount to apply", 0, 10, 0, INT32_MIN, 10, 0, 10, 0, 0},
+      {"payments at the edge", 0, INT32_MAX, 0, 0, INT32_MAX, INT32_MAX, 0, 0, -INT32_MAX},
+      {"tax at the edge, negative payments", INT32_MAX, INT32_MIN, INT32_MAX, 0, 0, 0, 0, INT32_MAX, INT32_MAX},
+  };
+  for (const RefundCase& c : cases) {
+    ClearPage2();
+    Sum(84) = c.penalty;
+    P2(b::kOtherTax) = c.tax;          // the total tax, through the write-in of line 53
+    P2(b::kEstimatedPayments) = c.payments;
+    P2(b::kApplyTo1992) = c.apply;
+    Sum(26) = 0;
+    RunPage2();
+    ASSERT_EQ(P2(b::kTotalTax), c.tax) << c.name;
+    EXPECT_EQ(P2(b::kOverpaid), c.overpaid) << c.name;
+    EXPECT_EQ(P2(b::kRefund), c.refund) << c.name;
+    EXPECT_EQ(P2(b::kAppliedTo1992), c.applied) << c.name;
+    EXPECT_EQ(Sum(39), c.applied) << c.name;
+    EXPECT_EQ(P2(b::kAmountOwed), c.owed) << c.name;
+    EXPECT_EQ(Sum(38), c.net) << c.name;
+  }
+}
+
+TEST_P(Form1040, IncomesAtTheEdgesOfTheRangeSaturate) {
+  SetStatus(2);
+  for (int k : {2, 3, 46, 48, 57, 65, 100, 101, 102, 103, 110, 111, 112, 113, 122, 123, 132, 133, 15, 49})
+    Sum(k) = INT32_MAX;
+  P1(a::kStateRefunds) = INT32_MAX;
+  P1(a::kKeoghYours) = INT32_MIN;
+  P1(a::kKeoghSpouse) = INT32_MIN;
+  *P1Text(a::kLine6aYourself) = 'Y';
+  P1(a::kOtherDependents) = INT32_MAX;
+  RunPage1();
+  EXPECT_EQ(P1(a::kWages), INT32_MAX);
+  EXPECT_EQ(P1(a::kTotalIncome), INT32_MAX);
+  EXPECT_EQ(P1(a::kKeogh), INT32_MIN);
+  EXPECT_EQ(P1(a::kAgi), INT32_MAX);  // income less negative adjustments saturates upwards
+  EXPECT_EQ(P1(a::kExemptions), INT32_MAX);
+  ClearPage2();
+  Sum(74) = Sum(75) = INT32_MAX;
+  RunPage2();
+  EXPECT_EQ(P2(b::kExemptionAmount), 0);  // far past the phase-out
+  EXPECT_EQ(P2(b::kTaxableIncome), INT32_MAX - 5700);
+  EXPECT_EQ(P2(b::kTax), ComputeTax(INT32_MAX - 5700, 2));
+  EXPECT_EQ(P2(b::kSeTax), INT32_MAX);
+  EXPECT_EQ(P2(b::kTotalTax), INT32_MAX);
+  EXPECT_EQ(P2(b::kAmountOwed), INT32_MAX);
+}
+
+TEST_P(Form1040, LossesGiveANegativeIncomeAndNoTax) {
+  Sum(122) = -60000;  // business loss
+  Sum(2) = 10000;
+  Sum(57) = -3000;
+  RunPage1();
+  EXPECT_EQ(P1(a::kTotalIncome), -53000);
+  EXPECT_EQ(Sum(26), -53000);
+  ClearPage2();
+  store::TaxpayerBuf().text[429] = 'Y';
+  Sum(20) = 1;
+  RunPage2();
+  EXPECT_EQ(P2(b::kLine35), -56400);
+  EXPECT_EQ(P2(b::kExemptionAmount), 2150);
+  EXPECT_EQ(Sum(29), -58550);
+  EXPECT_EQ(P2(b::kTaxableIncome), 0);
+  EXPECT_EQ(P2(b::kTax), 0);
+  EXPECT_EQ(P2(b::kTaxAfterCredits), 0);
+}
+
+TEST(Form1040Handlers, EraseAndOtherCodes) {
+  store::ResetNavigation();
+  EXPECT_EQ(Form1040Page1Handler(0), 1);
+  EXPECT_EQ(store::Nav().erase_prompt, "ERASE FRONT PAGE OF 1040");
+  EXPECT_EQ(Form1040Page2Handler(0), 1);
+  EXPECT_EQ(store::Nav().erase_prompt, "ERASE BACK PAGE OF 1040");
+  for (int code : {1, 2, 4, 5, 7, 8, 9, 10, 11, 12, 13}) {
+    EXPECT_EQ(Form1040Page1Handler(code), 1) << code;
+    EXPECT_EQ(Form1040Page2Handler(code), 1) << code;
+  }
+  store::ResetNavigation();
+}
+
+TEST(Form1040Handlers, TheScreenTableHasThemAt28To34) {
+  for (int i = 28; i <= 30; ++i) EXPECT_EQ(HandlerFor(i), &Form1040Page1Handler) << i;
+  for (int i = 31; i <= 34; ++i) EXPECT_EQ(HandlerFor(i), &Form1040Page2Handler) << i;
+}
+
+// Every field of the seven screens: the counts of the screen table, and a numeric field is
+// an entry field exactly when the handler leaves its slot as typed. Each slot starts with
+// its own value; after the handler, the computed ones hold something else.
+TEST(Form1040Screens, EntryFieldsAreTheSlotsTheHandlersLeaveAlone) {
+  const int counts[7] = {38, 25, 17, 30, 14, 15, 20};
+  for (int page = 0; page < 2; ++page) {
+    store::ResetScreenRecords();
+    store::Status() = store::FilingStatus();
+    store::ScreenBuf& buf = store::ScreenBuffer();
+    store::UseRec(buf);
+    for (int i = 0; i < buf.numeric_slots; ++i) buf.numeric[i] = 100000 + 1000 * i;
+    std::memset(buf.text, 'Q', static_cast<size_t>(buf.text_size - 1));
+    int32_t before[130];
+    std::memcpy(before, buf.numeric, sizeof before);
+    std::string text_before(buf.text, static_cast<size_t>(buf.text_size - 1));
+    (page == 0 ? Form1040Page1Handler : Form1040Page2Handler)(3);
+    const int first = page == 0 ? 28 : 31, last = page == 0 ? 30 : 34;
+    for (int s = first; s <= last; ++s) {
+      const screens::CompiledScreen& cs = screens::kScreens[s];
+      const int n = cs.text_block[screens::kTextBlockFieldCount];
+      EXPECT_EQ(n, counts[s - 28]) << "screen " << s;
+      for (int f = 0; f < n; ++f) {
+        console::FieldDesc d = console::DecodeFieldDesc(cs.field_table + console::kFieldDescSize * f);
+        const std::string what = "screen " + std::to_string(s) + ", field " + std::to_string(f + 1);
+        if (console::IsNumericType(d.type)) {
+          const bool kept = buf.numeric[d.area] == before[d.area];
+          EXPECT_EQ(d.entry_class != 0, kept) << what << " (slot " << d.area << ")";
+        } else if (d.entry_class == 0) {
+          // A shown text is one the handler writes.
+          EXPECT_NE(std::string(buf.text + d.area - 1, static_cast<size_t>(d.width)),
+                    text_before.substr(static_cast<size_t>(d.area - 1), static_cast<size_t>(d.width)))
+              << what << " (text " << d.area - 1 << ")";
+        }
+      }
+    }
+  }
+  store::ResetScreenRecords();
+}
+
+}  // namespace
+}  // namespace calc
