@@ -4,6 +4,7 @@
 
 #include "calc/calc_screen.h"
 #include "calc/form1040.h"
+#include "calc/order_blank.h"
 #include "calc/wages.h"
 #include "store/taxpayer.h"
 
@@ -19,7 +20,16 @@ const Entry kEntries[] = {
     // Taxpayer Information.
     {12, store::TaxpayerHandler},
     // Wages, withholding and other income.
+    {9, OrderBlankHandler},
+    {10, OrderBlankHandler},
     {13, W2Handler},
+    {14, W2TotalsHandler},
+    {15, W2TotalsHandler},
+    {16, OtherIncomeHandler},
+    {92, Form4137Handler},
+    {93, Form4137Handler},
+    {107, SupplementalHandler},
+    {110, InvoiceHandler},
     // Form 1040: page 1 (E, I, A) and page 2 (T, C, O, P).
     {28, Form1040Page1Handler},
     {29, Form1040Page1Handler},

@@ -1,25 +1,181 @@
-// The W-2 form's handler. It asks for the instance letter, shows the letter in field 1 and
-// names the employer as the instance's description in the lookup list. The wage totals that
-// feed the return are computed by the calculation of the wage forms.
+// The W-2 form's handler: the instance letter and the erase prompt, the capped withholding
+// of one W-2, and the running totals in cents of the ten amounts every W-2 feeds to Summary,
+// per owner, kept up to date while one W-2 is edited and rebuilt by the complete calculation.
 #include "calc/wages.h"
 
+#include <cstring>
+
+#include "calc/arith.h"
+#include "calc/calculate.h"
+#include "calc/framework.h"
 #include "calc/instance.h"
+#include "screens/area_w010.h"
 #include "store/nav.h"
 #include "store/taxpayer.h"
 
 namespace calc {
 namespace {
-// String position (from 1) and width of the employer's name on the W-2 screen.
-constexpr int kEmployerNameArea = 41;
-constexpr int kEmployerNameWidth = 35;
+namespace w2 = screens::area_w010;
+
+// Slots of the W-2 that the handler works out (the others are typed).
+constexpr int kMaxSsSlot = 2;
+constexpr int kCappedSsSlot = 14;
+constexpr int kMaxMedicareSlot = 4;
+constexpr int kCappedMedicareSlot = 17;
+constexpr int kSsWagesTipsSlot = 15;
+static_assert(w2::kSsWithheld == 1 && w2::kMedicareWithheld == 3 && w2::kSsWages == 5 &&
+                  w2::kSsTips == 6 && w2::kAdvanceEic == kW2FirstSlot && w2::kLocalTax == 19,
+              "the W-2 screen keeps the slots of the stored W-2 forms");
+
+// Summary indexes of the line 7 wages (T/S) and of the parts added to the W-2 wages.
+constexpr int kLine7Wages = 2;
+constexpr int kUnreportedTips = 148;
+constexpr int kW2Wages = 136;
+constexpr int kExcessReimbursements = 76;
+
+// accumulator[k][p]: amount k of owner p in cents. On a screen visit it holds the totals
+// without the W-2 being edited; during the complete calculation, the sum so far.
+int32_t g_acc[kW2Amounts][2] = {};
+
+// The exact totals in cents of all stored W-2 forms of one return, as they were after the
+// last save or complete calculation in this run. A visit uses them instead of rebuilding
+// the totals from whole dollars (which would gain or lose up to 50 cents per visit), as long
+// as they still round to what Summary holds.
+struct ExactTotals {
+  bool valid = false;
+  int32_t reference = 0;
+  int32_t all[kW2Amounts][2] = {};
+};
+ExactTotals g_exact;
+
+bool IsSpouseLetter(char c) { return c == 'S' || c == 's'; }
+
+int32_t ThisW2(int k, int p, int owner) { return p == owner ? Slot(kW2FirstSlot + k) : 0; }
+
+// The derived values of one W-2: the owner's number and the withholding capped at the
+// 1991 maxima.
+void ComputeInstance(int owner) {
+  const char* ssn = store::TaxpayerBuf().text + (owner ? store::tp::kSpouseSsn : store::tp::kTaxpayerSsn);
+  std::memcpy(Text() + w2::kSsn - 1, ssn, w2::kSsnWidth);
+  Slot(kMaxSsSlot) = kMaxSocialSecurityCents;
+  Slot(kCappedSsSlot) = Min(Slot(w2::kSsWithheld), Slot(kMaxSsSlot));
+  Slot(kMaxMedicareSlot) = kMaxMedicareCents;
+  Slot(kCappedMedicareSlot) = Min(Slot(w2::kMedicareWithheld), Slot(kMaxMedicareSlot));
+  Slot(kSsWagesTipsSlot) = Add(Slot(w2::kSsWages), Slot(w2::kSsTips));
+}
+
+void PublishLine7Wages() {
+  for (int p = 0; p < 2; ++p) {
+    Sum(kLine7Wages + p) = Add(Add(Sum(kUnreportedTips + p), Sum(kW2Wages + p)), Sum(kExcessReimbursements + p));
+  }
+}
+
+// Summary := the totals in cents, rounded once to whole dollars, plus this W-2's amounts
+// when with_this (owner says whose they are).
+void Publish(bool with_this, int owner) {
+  for (int p = 0; p < 2; ++p) {
+    for (int k = 0; k < kW2Amounts; ++k) {
+      int32_t cents = with_this ? Add(g_acc[k][p], ThisW2(k, p, owner)) : g_acc[k][p];
+      Sum(kW2Summary[k] + p) = DollarsFromCents(cents);
+    }
+  }
+  PublishLine7Wages();
+}
+
+void KeepExact(bool with_this, int owner) {
+  g_exact.valid = true;
+  g_exact.reference = store::Nav().reference;
+  for (int p = 0; p < 2; ++p) {
+    for (int k = 0; k < kW2Amounts; ++k) {
+      g_exact.all[k][p] = with_this ? Add(g_acc[k][p], ThisW2(k, p, owner)) : g_acc[k][p];
+    }
+  }
+}
+
+bool ExactTotalsHold() {
+  if (!g_exact.valid || g_exact.reference != store::Nav().reference) return false;
+  for (int p = 0; p < 2; ++p) {
+    for (int k = 0; k < kW2Amounts; ++k) {
+      if (DollarsFromCents(g_exact.all[k][p]) != Sum(kW2Summary[k] + p)) return false;
+    }
+  }
+  return true;
+}
+
+// Code 2: the totals without the W-2 just read, in cents.
+void TakeOutThisW2() {
+  const int owner = IsSpouseLetter(Text()[w2::kOwner - 1]) ? 1 : 0;
+  const bool exact = ExactTotalsHold();
+  for (int p = 0; p < 2; ++p) {
+    for (int k = 0; k < kW2Amounts; ++k) {
+      int32_t all = exact ? g_exact.all[k][p] : Clamp(static_cast<int64_t>(Sum(kW2Summary[k] + p)) * 100);
+      g_acc[k][p] = Sub(all, ThisW2(k, p, owner));
+    }
+  }
+}
+
 }  // namespace
 
+bool W2SpouseOnSeparateReturn() { return W2SpouseFlag(); }
+
+void ResetW2Totals() {
+  std::memset(g_acc, 0, sizeof g_acc);
+  W2SpouseFlag() = false;
+  g_exact = ExactTotals{};
+}
+
 int W2Handler(int code) {
-  if (code == 0) {
-    store::Nav().erase_prompt = "ERASE THIS W-2";
-    store::Lookup() = {kEmployerNameArea, kEmployerNameWidth};
+  switch (code) {
+    case 0:
+      store::Nav().erase_prompt = "ERASE THIS W-2";
+      store::Lookup() = {w2::kEmployerName, w2::kEmployerNameWidth};
+      return InstanceDefault(code, false);
+    case 2: {
+      int r = InstanceDefault(code, false);
+      TakeOutThisW2();
+      return r;
+    }
+    case 3: {
+      const int owner = OwnerIsSpouse(Text()[w2::kOwner - 1]);
+      ComputeInstance(owner);
+      Publish(true, owner);
+      return 1;
+    }
+    case 8: {
+      // Saved: the exact totals now include this W-2 as stored.
+      const int owner = IsSpouseLetter(Text()[w2::kOwner - 1]) ? 1 : 0;
+      KeepExact(true, owner);
+      return 1;
+    }
+    case 10:
+      // The erase is confirmed: the totals lose this W-2 before the cleared instance is
+      // prepared again (code 2 then finds nothing of it left to take out).
+      Publish(false, 0);
+      KeepExact(false, 0);
+      return 1;
+    case 11:
+      std::memset(g_acc, 0, sizeof g_acc);
+      W2SpouseFlag() = false;
+      return 1;
+    case 12: {
+      const int owner = OwnerIsSpouse(Text()[w2::kOwner - 1]);
+      if (SpouseOnSeparateReturn()) W2SpouseFlag() = true;
+      // A stored W-2 may lack its derived values (imported, or from an older version): they
+      // are worked out again before they count.
+      ComputeInstance(owner);
+      for (int k = 0; k < kW2Amounts; ++k) g_acc[k][owner] = Add(g_acc[k][owner], Slot(kW2FirstSlot + k));
+      if (Slot(w2::kSsWithheld) > Slot(kMaxSsSlot) || Slot(w2::kMedicareWithheld) > Slot(kMaxMedicareSlot)) {
+        AddRemark(3);
+      }
+      return 1;
+    }
+    case 13:
+      Publish(false, 0);
+      KeepExact(false, 0);
+      return 1;
+    default:
+      return InstanceDefault(code, false);
   }
-  return InstanceDefault(code, false);
 }
 
 }  // namespace calc

@@ -83,9 +83,10 @@ void RunScreen() {
       def.handler(0);
       return;
     case 'O':
+      // The order blank: no return selected, then the screen loop like a data screen.
       nav.reference = 0;
       paint();
-      def.handler(0);
+      ScreenLoop();
       return;
     default:
       def.handler(0);

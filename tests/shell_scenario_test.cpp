@@ -129,9 +129,11 @@ TEST(Menu, TypedCodesAndKeys) {
     std::vector<int> keys;  // after F1 opened the menu at the sign-on entry
     std::string highlighted;  // seen in the menu opened again afterwards
   } cases[] = {
-      {"typed W2T", Cat(Text("W2T"), {kKeyEnter}), "W2T"},
-      {"typed w2x is upper-cased", Cat(Text("w2x"), {kKeyEnter}), "W2X"},
-      {"typed e is padded", Cat(Text("e"), {kKeyEnter}), "E"},
+      // Data screens: with no return selected, ESC closes the taxpayer list and then the
+      // message (where the screen is not available yet, the two ESCs only beep).
+      {"typed W2T", Cat(Text("W2T"), {kKeyEnter, kKeyEsc, kKeyEsc}), "W2T"},
+      {"typed w2x is upper-cased", Cat(Text("w2x"), {kKeyEnter, kKeyEsc, kKeyEsc}), "W2X"},
+      {"typed e is padded", Cat(Text("e"), {kKeyEnter, kKeyEsc, kKeyEsc}), "E"},
       {"Enter alone takes the highlighted entry", {kKeyDown, kKeyDown, kKeyEnter}, "DIST"},
       {"ESC after paging restores", {kKeyPgDn, kKeyPgDn, kKeyEsc}, "SIGN"},
       {"PgDn moves 8", {kKeyPgDn, kKeyEnter}, "PRSU2"},

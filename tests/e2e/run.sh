@@ -42,6 +42,13 @@ case_menu_code() {
   type_text "W2T"
   keys Enter
   wait_text_at 0 0 "W2T   W-2 Form Totals"
+  # A data screen with no return selected: the taxpayer list, then the message, each closed
+  # with ESC.
+  wait_for "No Tax Returns on File"
+  keys Escape
+  wait_for "YOU MUST SELECT"
+  keys Escape
+  wait_gone "YOU MUST SELECT"
   expect_text_at 0 71 "1991 s1.2"
   expect_lacks "Code   Description"
   # ESC in the menu leaves it on the page it was opened from.
@@ -62,6 +69,13 @@ case_paging() {
   type_text "W2X"
   keys Enter
   wait_text_at 0 0 "W2X "
+  # A data screen with no return selected: the taxpayer list, then the message, each closed
+  # with ESC.
+  wait_for "No Tax Returns on File"
+  keys Escape
+  wait_for "YOU MUST SELECT"
+  keys Escape
+  wait_gone "YOU MUST SELECT"
   # The next entry of the table after W2X, and back again; PgDn and PgUp do the same.
   keys F6
   wait_text_at 0 0 "OI "

@@ -1,0 +1,34 @@
+// The supplemental schedule handler ("W090", one instance per letter): eighteen described
+// amounts in cents and their total in dollars; the title and heading name the instance in
+// the instance list.
+#include "calc/arith.h"
+#include "calc/framework.h"
+#include "calc/instance.h"
+#include "calc/wages.h"
+#include "screens/area_w090.h"
+#include "store/taxpayer.h"
+
+namespace calc {
+namespace {
+namespace ss = screens::area_w090;
+
+// The instance list shows the title and the heading together.
+constexpr int kLookupWidth = 55;
+static_assert(ss::kTitle == 2 && ss::kHeading + ss::kHeadingWidth - 1 <= ss::kTitle + kLookupWidth - 1,
+              "the lookup description covers the title and the heading");
+static_assert(ss::kLine1Amount == 0 && ss::kLine18Amount == 17 && ss::kLine1Description == 63 &&
+                  ss::kLine18Description == 63 + 25 * 17 && ss::kTotal == 20,
+              "the supplemental schedule keeps the places of the stored form and its printout");
+
+}  // namespace
+
+int SupplementalHandler(int code) {
+  if (code == 0) store::Lookup() = {ss::kTitle, kLookupWidth};
+  if (code == 3) {
+    Slot(ss::kTotal) = DollarsFromCents(SumSlots(ss::kLine1Amount, ss::kLine18Amount));
+    return 1;
+  }
+  return InstanceDefault(code, false);
+}
+
+}  // namespace calc

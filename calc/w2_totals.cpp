@@ -1,0 +1,61 @@
+// The W-2 totals handler ("W012", screens W2T and W2X): per owner, the W-2 totals from
+// Summary, the line 7 wages, and the social security and Medicare tax withheld beyond the
+// 1991 maxima, with the sums of both owners and the excess for Form 1040.
+#include "calc/arith.h"
+#include "calc/framework.h"
+#include "calc/wages.h"
+#include "screens/area_w012.h"
+
+namespace calc {
+namespace {
+namespace w012 = screens::area_w012;
+
+constexpr int kTaxpayerBlock = 40;
+constexpr int kSpouseBlock = 70;
+constexpr int kBothOwners = 10;  // slots 10..39: the sums of the two blocks
+constexpr int kBlockSize = 30;
+constexpr int kExcessSummary = 114;
+
+static_assert(w012::kTpAdvanceEic == kTaxpayerBlock && w012::kSpAdvanceEic == kSpouseBlock &&
+                  w012::kTotalAdvanceEic == kBothOwners && w012::kTotalExcess == kBothOwners + 29,
+              "the W-2 totals screens keep the blocks of the stored totals");
+
+// Block slot j of the owner: from Summary or worked out, in the order of the block.
+void FillBlock(int base, int p) {
+  auto b = [base](int j) -> int32_t& { return Slot(base + j); };
+  b(10) = Sum(136 + p);  // W-2 wages
+  b(11) = Sum(76 + p);   // Form 2106 excess reimbursements
+  b(12) = Sum(148 + p);  // unreported tips (Form 4137)
+  b(2) = Add(Add(b(10), b(11)), b(12));
+  b(0) = Sum(116 + p);
+  b(1) = Sum(8 + p);
+  b(3) = Sum(4 + p);
+  b(4) = Sum(6 + p);
+  b(5) = Sum(134 + p);
+  b(6) = Sum(138 + p);
+  b(7) = Sum(140 + p);
+  b(8) = Sum(10 + p);
+  b(9) = Sum(118 + p);
+  b(17) = Sum(152 + p);  // social security tax on tips
+  b(23) = Sum(156 + p);  // Medicare tax on tips
+  b(20) = DollarsFromCents(kMaxSocialSecurityCents);
+  b(26) = DollarsFromCents(kMaxMedicareCents);
+  b(19) = Add(Add(b(4), b(17)), b(18));
+  b(21) = NonNeg(Sub(b(19), b(20)));
+  b(25) = Add(Add(b(23), b(7)), b(24));
+  b(27) = NonNeg(Sub(b(25), b(26)));
+  b(29) = Add(b(21), b(27));
+}
+
+}  // namespace
+
+int W2TotalsHandler(int code) {
+  if (code != 3) return 1;
+  FillBlock(kTaxpayerBlock, 0);
+  FillBlock(kSpouseBlock, 1);
+  for (int j = 0; j < kBlockSize; ++j) Slot(kBothOwners + j) = Add(Slot(kSpouseBlock + j), Slot(kTaxpayerBlock + j));
+  Sum(kExcessSummary) = Slot(w012::kTotalExcess);
+  return 1;
+}
+
+}  // namespace calc

@@ -1,0 +1,301 @@
+// Tests of the forms around the W-2: the W-2 totals with the excess social security and
+// Medicare tax per owner, Form 4137, other income with its line 22 description, the
+// supplemental schedule and the client invoice.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "calc/arith.h"
+#include "calc/framework.h"
+#include "calc/wages.h"
+#include "console/video.h"
+#include "screens/area_4137a.h"
+#include "screens/area_w012.h"
+#include "screens/area_w020.h"
+#include "screens/area_w080.h"
+#include "screens/area_w090.h"
+#include "store/nav.h"
+#include "store/screen_records.h"
+#include "store/taxpayer.h"
+
+namespace calc {
+namespace {
+
+class WageForms : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    console::ResetConsole();
+    store::ResetScreenRecords();
+    store::ResetNavigation();
+    store::Nav().reference = 3;
+    store::Status() = store::FilingStatus{1, true, false};
+    store::UseRec(store::ScreenBuffer());
+  }
+  void TearDown() override { store::Status() = store::FilingStatus(); }
+  void PutText(int area, const std::string& s) { std::memcpy(Text() + area - 1, s.data(), s.size()); }
+  std::string TaxpayerText(int offset, int n) { return std::string(store::TaxpayerBuf().text + offset, n); }
+};
+
+// The 1991 maxima of the withholding of one person. The wage bases are those published by
+// the Social Security Administration's Office of the Chief Actuary, "Contribution and
+// Benefit Base" (ssa.gov/oact/COLA/cbb.html): 53,400 for 1991, and a separate Medicare (HI)
+// taxable maximum of 125,000 for 1991; the rates 6.2 % and 1.45 % are on the same page. The
+// total of 5,123.30 (3,310.80 + 1,812.50) is the maximum 1991 FICA amount an employee paid
+// according to "Social Security, SSI, and Medicare Facts for 1992" (National Federation of
+// the Blind, SOCSEC92.TXT).
+TEST_F(WageForms, TheMaximaAreThoseOf1991) {
+  EXPECT_EQ(kSocialSecurityWageBase, 53400);
+  EXPECT_EQ(kMedicareWageBase, 125000);
+  EXPECT_EQ(kMaxSocialSecurityCents, MulDiv(kSocialSecurityWageBase * 100, 62, 1000));
+  EXPECT_EQ(kMaxMedicareCents, MulDiv(kMedicareWageBase * 100, 145, 10000));
+  EXPECT_EQ(kMaxSocialSecurityCents + kMaxMedicareCents, 512330);
+}
+
+TEST_F(WageForms, ExcessSocialSecurityAndMedicarePerOwner) {
+  namespace t = screens::area_w012;
+  struct Case {
+    int32_t ss_t, ss_s, medicare_t, medicare_s;     // W-2 withholding, capped, dollars
+    int32_t tips_ss_t, other_ss_s, other_medicare_t;  // Form 4137 and other withholding
+    int32_t excess_ss_t, excess_ss_s, excess_medicare_t, excess_medicare_s;
+  } kCases[] = {
+      // Two employers of the taxpayer, 2,500 and 1,500: 4,000 against 3,311.
+      {4000, 0, 0, 0, 0, 0, 0, 689, 0, 0, 0},
+      // The spouse's excess is worked out separately and added.
+      {4000, 3500, 0, 0, 0, 0, 0, 689, 189, 0, 0},
+      // Exactly at the maxima: no excess.
+      {3311, 3311, 1813, 1813, 0, 0, 0, 0, 0, 0, 0},
+      // Tax on tips and other withholding count toward the maximum.
+      {3000, 3300, 1800, 0, 400, 20, 30, 89, 9, 17, 0},
+      // Under the maxima nothing is negative.
+      {100, 0, 50, 0, 0, 0, 0, 0, 0, 0, 0},
+  };
+  for (const Case& c : kCases) {
+    SetUp();
+    Sum(6) = c.ss_t;
+    Sum(7) = c.ss_s;
+    Sum(140) = c.medicare_t;
+    Sum(141) = c.medicare_s;
+    Sum(152) = c.tips_ss_t;
+    Slot(t::kSpOtherSs) = c.other_ss_s;
+    Slot(t::kTpOtherMedicare) = c.other_medicare_t;
+    W2TotalsHandler(3);
+    EXPECT_EQ(Slot(t::kTpMaxSs), 3311);
+    EXPECT_EQ(Slot(t::kSpMaxMedicare), 1813);
+    EXPECT_EQ(Slot(t::kTpTotalSs), c.ss_t + c.tips_ss_t);
+    EXPECT_EQ(Slot(t::kTpExcessSs), c.excess_ss_t) << c.ss_t;
+    EXPECT_EQ(Slot(t::kSpExcessSs), c.excess_ss_s) << c.ss_s;
+    EXPECT_EQ(Slot(t::kTpExcessMedicare), c.excess_medicare_t) << c.medicare_t;
+    EXPECT_EQ(Slot(t::kSpExcessMedicare), c.excess_medicare_s) << c.medicare_s;
+    const int32_t excess = c.excess_ss_t + c.excess_ss_s + c.excess_medicare_t + c.excess_medicare_s;
+    EXPECT_EQ(Slot(t::kTotalExcess), excess);
+    EXPECT_EQ(Sum(114), excess);
+  }
+}
+
+TEST_F(WageForms, W2TotalsShowEachOwnersAmountsAndTheirSums) {
+  namespace t = screens::area_w012;
+  // Summary index of each block slot j = 0..12 (taxpayer; the spouse's is the next).
+  const int kFrom[13] = {116, 8, -1, 4, 6, 134, 138, 140, 10, 118, 136, 76, 148};
+  for (int j = 0; j < 13; ++j) {
+    if (kFrom[j] < 0) continue;
+    Sum(kFrom[j]) = 1000 + j;
+    Sum(kFrom[j] + 1) = 2000 + j;
+  }
+  W2TotalsHandler(3);
+  for (int j = 0; j < 13; ++j) {
+    if (kFrom[j] < 0) continue;
+    EXPECT_EQ(Slot(40 + j), 1000 + j) << j;
+    EXPECT_EQ(Slot(70 + j), 2000 + j) << j;
+    EXPECT_EQ(Slot(10 + j), 3000 + 2 * j) << j;
+  }
+  // Line 7 wages: W-2 wages, excess reimbursements and unreported tips.
+  EXPECT_EQ(Slot(t::kTpLine7Wages), 1010 + 1011 + 1012);
+  EXPECT_EQ(Slot(t::kSpLine7Wages), 2010 + 2011 + 2012);
+  EXPECT_EQ(Slot(t::kTotalLine7Wages), 3033 + 6033);
+  EXPECT_EQ(t::kTpW2Wages, 50);
+  EXPECT_EQ(t::kSpW2Wages, 80);
+  EXPECT_EQ(t::kTotalW2Wages, 20);
+}
+
+TEST_F(WageForms, W2TotalsSaturateAtTheEdgesOfTheRange) {
+  namespace t = screens::area_w012;
+  Sum(136) = INT32_MAX;
+  Sum(137) = INT32_MAX;
+  Sum(148) = INT32_MAX;
+  Sum(6) = INT32_MIN;
+  Slot(t::kTpOtherSs) = INT32_MIN;
+  W2TotalsHandler(3);
+  EXPECT_EQ(Slot(t::kTpLine7Wages), INT32_MAX);
+  EXPECT_EQ(Slot(t::kTotalW2Wages), INT32_MAX);
+  EXPECT_EQ(Slot(t::kTpTotalSs), INT32_MIN);
+  EXPECT_EQ(Slot(t::kTpExcessSs), 0);
+}
+
+TEST_F(WageForms, Form4137TaxOnUnreportedTips) {
+  namespace f = screens::area_4137a;
+  struct Case {
+    char owner;
+    int32_t received, reported, not_required, ss_wages, medicare_wages, ss_railroad;
+    int32_t unreported, ss_tips, ss_tax, medicare_tips, medicare_tax;
+  } kCases[] = {
+      // 2,000 of tips and 52,000 of W-2 wages: 1,400 left under the social security base.
+      {'T', 2000, 0, 0, 52000, 52000, 0, 2000, 1400, 87, 2000, 29},
+      {'S', 2000, 0, 0, 52000, 52000, 0, 2000, 1400, 87, 2000, 29},
+      // Tips reported and tips under $20 a month reduce the tips subject to tax.
+      {'T', 5000, 1000, 200, 10000, 10000, 0, 4000, 3800, 236, 3800, 55},
+      // Wages above the social security base: Medicare tax only.
+      {'T', 3000, 0, 0, 60000, 60000, 0, 3000, 0, 0, 3000, 44},
+      // Railroad compensation counts toward the base.
+      {'T', 3000, 0, 0, 50000, 50000, 2000, 3000, 1400, 87, 3000, 44},
+      // Wages above the Medicare base: no tax at all.
+      {'T', 3000, 0, 0, 130000, 130000, 0, 3000, 0, 0, 0, 0},
+      // More tips reported than received: no unreported tips, not negative ones.
+      {'T', 1000, 1500, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+      {'T', 100, 0, 300, 0, 0, 0, 100, 0, 0, 0, 0},
+  };
+  for (const Case& c : kCases) {
+    SetUp();
+    const int o = c.owner == 'S' ? 1 : 0;
+    Sum(134 + o) = c.ss_wages;
+    Sum(138 + o) = c.medicare_wages;
+    Text()[f::kOwner - 1] = c.owner;
+    Slot(f::kTipsReceived) = c.received;
+    Slot(f::kTipsReported) = c.reported;
+    Slot(f::kTipsNotRequired) = c.not_required;
+    Slot(f::kSsRailroad) = c.ss_railroad;
+    Form4137Handler(3);
+    EXPECT_EQ(Slot(f::kSsMaximum), 53400);
+    EXPECT_EQ(Slot(f::kMedicareMaximum), 125000);
+    EXPECT_EQ(Slot(f::kSsWages), c.ss_wages);
+    EXPECT_EQ(Slot(f::kUnreportedTips), c.unreported) << c.received;
+    EXPECT_EQ(Slot(f::kSsTips), c.ss_tips) << c.received;
+    EXPECT_EQ(Slot(f::kSsTax), c.ss_tax) << c.received;
+    EXPECT_EQ(Slot(f::kMedicareTips), c.medicare_tips) << c.received;
+    EXPECT_EQ(Slot(f::kMedicareTax), c.medicare_tax) << c.received;
+    EXPECT_EQ(Slot(f::kTipTax), c.ss_tax + c.medicare_tax);
+    EXPECT_EQ(Sum(148 + o), c.unreported);
+    EXPECT_EQ(Sum(150 + o), c.ss_tips);
+    EXPECT_EQ(Sum(152 + o), c.ss_tax);
+    EXPECT_EQ(Sum(154 + o), c.medicare_tips);
+    EXPECT_EQ(Sum(156 + o), c.medicare_tax);
+    EXPECT_EQ(Sum(148 + 1 - o), 0);
+  }
+}
+
+TEST_F(WageForms, Form4137AsksForTheOwnerAndShowsTheOwnersNumber) {
+  namespace f = screens::area_4137a;
+  std::memcpy(store::TaxpayerBuf().text + store::tp::kSpouseSsn, "987-65-4321", 11);
+  EXPECT_EQ(Form4137Handler(0), 2);
+  EXPECT_EQ(store::Lookup().area, 0);
+  Text()[f::kOwner - 1] = 'S';
+  Form4137Handler(3);
+  EXPECT_EQ(std::string(Text() + f::kSsn - 1, 11), "987-65-4321");
+  // A spouse's Form 4137 on a return that is not joint sets the flag of remark 17.
+  store::Status() = store::FilingStatus{0, false, false};
+  Form4137Handler(3);
+  EXPECT_TRUE(SpouseOnSeparateReturn());
+  Text()[f::kOwner - 1] = 'T';
+  Form4137Handler(3);
+  EXPECT_FALSE(SpouseOnSeparateReturn());
+}
+
+TEST_F(WageForms, Form4137WithAmountsAtTheEdgesOfTheRange) {
+  namespace f = screens::area_4137a;
+  Text()[f::kOwner - 1] = 'T';
+  Slot(f::kTipsReceived) = INT32_MAX;
+  Slot(f::kTipsReported) = INT32_MIN;
+  Slot(f::kSsRailroad) = INT32_MIN;
+  Sum(134) = INT32_MIN;
+  Form4137Handler(3);
+  EXPECT_EQ(Slot(f::kUnreportedTips), INT32_MAX);
+  EXPECT_EQ(Slot(f::kSsRoom), INT32_MAX);  // 53,400 less the most negative wages, saturated
+  EXPECT_EQ(Slot(f::kSsTax), PerMille(62, INT32_MAX));
+  EXPECT_EQ(Slot(f::kMedicareTips), 125000);
+}
+
+TEST_F(WageForms, OtherIncomeTotalAndTheLine22Description) {
+  namespace oi = screens::area_w020;
+  struct Case {
+    std::string first, second;
+    int32_t amount2;
+    std::string line22;
+    int result;
+  } kCases[] = {
+      {"PRIZE", "", 0, "PRIZE", 0},
+      {"JURY DUTY PAY 21 CHRS", "", 0, "JURY DUTY PAY 21 CHRS", 0},       // 21 characters fit
+      {"JURY DUTY PAY 22 CHARS", "", 0, "SCHEDULE ATTACHED", 1},          // 22 do not
+      {"PRIZE", "GAMBLING", 0, "SCHEDULE ATTACHED", 1},                   // a second row
+      {"PRIZE", "", 100, "SCHEDULE ATTACHED", 1},                         // an amount alone
+      {"", "", 0, "", 0},
+  };
+  for (const Case& c : kCases) {
+    SetUp();
+    std::memset(store::TaxpayerBuf().text + 481, 'x', 21);
+    PutText(oi::kDescription1, c.first);
+    PutText(oi::kDescription2, c.second);
+    Slot(oi::kAmount1) = 10050;
+    Slot(oi::kAmount2) = c.amount2;
+    EXPECT_EQ(OtherIncomeHandler(3), c.result) << c.first;
+    std::string want = c.line22;
+    want.resize(21, ' ');
+    EXPECT_EQ(TaxpayerText(481, 21), want) << c.first;
+    EXPECT_EQ(TaxpayerText(502, 1), " ");  // nothing written past the field
+  }
+  // Eight amounts in cents, rounded once to the dollar total of line 22.
+  SetUp();
+  for (int i = 0; i < 8; ++i) Slot(i) = 12525;  // 125.25 each
+  OtherIncomeHandler(3);
+  EXPECT_EQ(Slot(oi::kTotal), 1002);  // 1,002.00
+  EXPECT_EQ(Sum(15), 1002);
+  // Losses entered as negative amounts lower the total; the range saturates.
+  SetUp();
+  Slot(0) = -5050;
+  OtherIncomeHandler(3);
+  EXPECT_EQ(Sum(15), -51);
+  Slot(0) = INT32_MAX;
+  Slot(1) = INT32_MAX;
+  OtherIncomeHandler(3);
+  EXPECT_EQ(Sum(15), DollarsFromCents(INT32_MAX));
+}
+
+TEST_F(WageForms, SupplementalScheduleTotal) {
+  namespace ss = screens::area_w090;
+  EXPECT_EQ(SupplementalHandler(0), 2);
+  EXPECT_EQ(store::Lookup().area, 2);
+  EXPECT_EQ(store::Lookup().width, 55);
+  struct Case {
+    int32_t each;
+    int32_t total;
+  } kCases[] = {{0, 0}, {100, 18}, {1049, 189}, {-2750, -495}, {INT32_MAX, DollarsFromCents(INT32_MAX)}};
+  for (const Case& c : kCases) {
+    SetUp();
+    for (int k = 0; k < 18; ++k) Slot(k) = c.each;
+    Slot(18) = 777;  // not a line of the schedule
+    SupplementalHandler(3);
+    EXPECT_EQ(Slot(ss::kTotal), c.total) << c.each;
+  }
+}
+
+TEST_F(WageForms, ClientInvoiceTotal) {
+  namespace inv = screens::area_w080;
+  struct Case {
+    int32_t fee, charges[4], total;
+  } kCases[] = {
+      {0, {0, 0, 0, 0}, 0},
+      {150, {25, 10, 0, 5}, 190},
+      {150, {-50, 0, 0, 0}, 100},  // a discount
+      {INT32_MAX, {1, 0, 0, 0}, INT32_MAX},
+  };
+  for (const Case& c : kCases) {
+    SetUp();
+    Slot(inv::kFee) = c.fee;
+    for (int i = 0; i < 4; ++i) Slot(inv::kCharge1 + i) = c.charges[i];
+    EXPECT_EQ(InvoiceHandler(3), 1);
+    EXPECT_EQ(Slot(inv::kTotal), c.total);
+  }
+  EXPECT_EQ(inv::kCharge4, 24);
+}
+
+}  // namespace
+}  // namespace calc
