@@ -159,6 +159,29 @@ TEST(Wages, JointReturnWithAW2OfEachSpouseAndTheTotals) {
   EXPECT_TRUE(store::CheckDataDir(dir.path()).ok());
 }
 
+TEST(Wages, TheCompleteCalculationRaisesTheW2Remarks) {
+  // A single return with one W-2 marked for the spouse that withheld 3,400.00 of social
+  // security tax: remarks 3 and 12, and the totals rebuilt from the stored W-2.
+  DataDir dir;
+  std::vector<int> keys = Cat({{kKeyF1}, Entry("TPI"), Entry("5"), {'x'},
+                               Entry("lee"), Entry("PAT LEE"), Entry("111-22-3333"), Enters(5),
+                               Entry("PAT"), Enters(3), Entry("1"), {kKeyF6},
+                               EnterW2("A", "S", "GAMMA INC", {"60000.40", "9000", "53400", "3400"}),
+                               {kKeyF1}, Entry("CALC"),
+                               kExitYes});
+  Result r = RunProgram({{}, keys}, dir);
+  ASSERT_EQ(r.exit_status, 0) << r.error_output;
+  const Snapshot& calc = r.AtKey(keys.size() - kExitYes.size());
+  EXPECT_TRUE(calc.Contains("Excess FICA withheld by one employer, obtain refund from employer."));
+  EXPECT_TRUE(calc.Contains("Not joint return, but \"S\" (spouse) selected on screen \"W2\""));
+  Stored s(dir);
+  store::Nav().reference = 5;
+  ASSERT_EQ(store::GetTp(), 1);
+  EXPECT_EQ(store::Summary()[137], 60000);
+  EXPECT_EQ(store::Summary()[7], 3311);  // capped at the maximum of one employer
+  EXPECT_EQ(store::Summary()[136], 0);
+}
+
 std::string ReadFile(const std::string& path) {
   std::string s;
   FILE* f = std::fopen(path.c_str(), "rb");
