@@ -1,0 +1,344 @@
+// Benchmark of the complete calculation: one full return (every form of the calculation's
+// order stored, ten W-2s) after a change and unchanged, and txutil calc over 10,000 returns,
+// each on disk and on the in-memory file system, with data syncs counted per changed instance.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "calc/calculate.h"
+#include "console/video.h"
+#include "lio/lio.h"
+#include "platform/file.h"
+#include "platform/file_fault.h"
+#include "store/data_files.h"
+#include "store/fresh.h"
+#include "store/nav.h"
+#include "store/screen_records.h"
+#include "store/taxpayer.h"
+#include "tools/txutil/txutil_calc.h"
+#include "tools/txutil/txutil_commands.h"
+
+namespace {
+
+const char* const kFiles[] = {store::kSearchFileName, store::kScreenDataName, store::kScreenKeyName,
+                              store::kPreparerFileName};
+
+std::string g_root;
+
+std::string Root() {
+  if (g_root.empty()) platform::MakeTempDirectory("calc_bench.", g_root);
+  return g_root;
+}
+
+// A data directory on disk or in memory, open as the program holds it.
+class Dir {
+ public:
+  explicit Dir(bool in_memory) : in_memory_(in_memory) {
+    path_ = Root() + (in_memory ? "/mem" : "/disk") + std::to_string(++count_);
+    lio::lioInit();
+    std::string error;
+    if (!store::CreateFreshDataDir(path_, &error)) std::fprintf(stderr, "calc_bench: %s\n", error.c_str());
+    if (in_memory_) {
+      mem_ = std::make_unique<platform::MemFileSystem>();
+      for (const char* name : kFiles) {
+        std::vector<uint8_t> bytes;
+        platform::ReadSmallFile(path_ + "/" + name, 64u << 20, bytes);
+        mem_->SetFile(path_ + "/" + name, bytes);
+      }
+    }
+    Open();
+  }
+  ~Dir() { Close(); }
+  void Open() {
+    lio::lioInit(mem_.get());
+    store::ResetScreenRecords();
+    store::DataFiles& f = store::Files();
+    f.dir = path_;
+    f.TpSF = lio::lioOpen(path_ + "/" + store::kSearchFileName);
+    f.ScDF = lio::lioOpen(path_ + "/" + store::kScreenDataName);
+    f.ScKF = lio::lioOpen(path_ + "/" + store::kScreenKeyName);
+    f.PrF = lio::lioOpen(path_ + "/" + store::kPreparerFileName);
+    lio::lioLimit(f.ScDF, store::kScreenDataMaxRecord);
+  }
+  void Close() {
+    store::DataFiles& f = store::Files();
+    for (int* h : {&f.TpSF, &f.ScDF, &f.ScKF, &f.PrF}) {
+      if (*h >= 0) lio::lioClose(*h);
+      *h = -1;
+    }
+  }
+  // The files in memory written to disk (closed meanwhile), for the txutil command.
+  void Dump() {
+    Close();
+    for (const char* name : kFiles) {
+      std::vector<uint8_t> bytes;
+      mem_->GetFile(path_ + "/" + name, bytes);
+      platform::RemoveFile(path_ + "/" + name);
+      platform::WriteSmallFile(path_ + "/" + name, bytes, true);
+    }
+    Open();
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  static inline int count_ = 0;
+  bool in_memory_;
+  std::string path_;
+  std::unique_ptr<platform::MemFileSystem> mem_;
+};
+
+void Put(const char* id, std::initializer_list<std::pair<int, int32_t>> slots, const char* text) {
+  store::ScreenBuf& b = store::ScreenBuffer();
+  store::GetRec(b, id, 0);
+  for (auto [slot, value] : slots) b.numeric[slot] = value;
+  std::memcpy(b.text, text, std::strlen(text));
+  b.changed = true;
+  store::PutRec(b, false);
+}
+
+void AddTaxpayer(int32_t ref, char status) {
+  store::Nav().reference = ref;
+  store::GetTp();
+  char* t = store::TaxpayerBuf().text;
+  std::memcpy(t, "SMITH ", 6);
+  t[store::tp::kFilingStatus] = status;
+  std::memcpy(t + store::tp::kName, "JOHN AND MARY SMITH", 19);
+  std::memcpy(t + store::tp::kTaxpayerSsn, "123-45-6789", 11);
+  std::memcpy(t + store::tp::kSpouseSsn, "987-65-4321", 11);
+  store::PutTp();
+  store::PutSrch("SMITH ");
+  store::GetTp();
+}
+
+// A W-2 in cents: owner letter, wages, withholding, social security and Medicare amounts.
+void AddW2(char letter, char owner, int32_t wages) {
+  char id[7] = "W010  ";
+  id[5] = letter;
+  char text[3] = {letter, owner, 0};
+  Put(id, {{12, wages}, {11, wages / 7}, {5, wages}, {1, wages * 62 / 1000}, {16, wages}, {3, wages * 145 / 10000},
+           {18, wages / 20}},
+      text);
+}
+
+// Return 1: married filing jointly, ten W-2s and an instance of every form the calculation runs.
+void AddFullReturn() {
+  AddTaxpayer(1, '2');
+  for (int i = 0; i < 10; ++i) AddW2(static_cast<char>('A' + i), i % 2 ? 'S' : 'T', 2500000 + 100000 * i);
+  Put("4137AT", {{3, 1200}, {6, 1200}}, "T");
+  Put("4137AS", {{3, 800}, {6, 800}}, "S");
+  Put("C010 A", {{5, 40000}, {20, 12000}}, "AT  CONSULTING");
+  Put("F010 A", {{5, 9000}, {20, 4000}}, "AS  FARM");
+  Put("S010 T", {{3, 28000}}, "T");
+  Put("S010 S", {{3, 5000}}, "S");
+  Put("8606AT", {{2, 2000}}, "T");
+  Put("8606AS", {{2, 2000}}, "S");
+  const char* singles[] = {"W012  ", "2441A ", "B020  ", "B030  ", "2119A ", "D010  ", "D020  ", "D030  ",
+                           "W040  ", "W050  ", "W060  ", "1040A ", "1040B ", "A010  ", "8615A ", "6251A ",
+                           "R010  ", "W030  ", "2210A ", "W080  "};
+  for (const char* id : singles) Put(id, {{2, 1500}, {4, 250}, {9, 75}}, "Y");
+}
+
+void Counters(benchmark::State& state, uint64_t syncs, long changed) {
+  double n = static_cast<double>(state.iterations());
+  state.counters["syncs/return"] = static_cast<double>(syncs) / n;
+  state.counters["changed/return"] = static_cast<double>(changed) / n;
+  state.counters["syncs/changed"] = changed ? static_cast<double>(syncs) / static_cast<double>(changed) : 0;
+}
+
+long Changed() {
+  const calc::CalcReport& r = calc::LastCalcReport();
+  return r.instances_written + (r.taxpayer_changed ? 1 : 0);
+}
+
+// One full return. Arg 0: 0 disk, 1 memory. Arg 1: 1 after a change of one W-2 (saved as the
+// screen loop saves it, status "C"), 0 unchanged since the last calculation.
+void BM_FullReturn(benchmark::State& state) {
+  const bool in_memory = state.range(0) != 0;
+  const bool changed = state.range(1) != 0;
+  Dir dir(in_memory);
+  AddFullReturn();
+  calc::CalculateReturn();
+  uint64_t syncs = 0;
+  long changes = 0;
+  int32_t wages = 2500000;
+  for (auto _ : state) {
+    if (changed) {
+      state.PauseTiming();
+      Put("W010 A", {{12, ++wages}}, "AT");
+      store::TaxpayerBuf().text[store::tp::kCalcStatus] = 'C';
+      store::ChkTp();
+      state.ResumeTiming();
+    }
+    uint64_t before = platform::SyncCount();
+    calc::CalculateReturn();
+    syncs += platform::SyncCount() - before;
+    changes += Changed();
+  }
+  Counters(state, syncs, changes);
+  state.counters["instances_read"] = calc::LastCalcReport().instances_read;
+}
+BENCHMARK(BM_FullReturn)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"memory", "changed"})
+    ->Unit(benchmark::kMicrosecond);
+
+// A handler for every form that changes one slot of each instance it computes, so that the
+// calculation writes back every single instance of the return: the cost of the write-back
+// when everything changed, whatever the forms' real handlers compute.
+int Touch(int code) {
+  if (code == 3) store::CurrentBuf().numeric[120] += 1;
+  return 1;
+}
+calc::Handler TouchLookup(int index) { return index == calc::form::kCalc ? nullptr : Touch; }
+
+void BM_FullReturnEveryInstanceChanged(benchmark::State& state) {
+  const bool in_memory = state.range(0) != 0;
+  Dir dir(in_memory);
+  AddFullReturn();
+  calc::SetHandlerLookup(TouchLookup);
+  calc::CalculateReturn();
+  uint64_t syncs = 0;
+  long changes = 0;
+  for (auto _ : state) {
+    uint64_t before = platform::SyncCount();
+    calc::CalculateReturn();
+    syncs += platform::SyncCount() - before;
+    changes += Changed();
+  }
+  calc::SetHandlerLookup(nullptr);
+  Counters(state, syncs, changes);
+}
+BENCHMARK(BM_FullReturnEveryInstanceChanged)->Arg(0)->Arg(1)->ArgName("memory")->Unit(benchmark::kMicrosecond);
+
+constexpr int kReturns = 10000;
+
+// 10,000 returns of a taxpayer record and one W-2 each (the data file's 32,767 records leave
+// room for little more), built in memory and written to disk.
+Dir* Batch() {
+  static Dir* dir = nullptr;
+  if (!dir) {
+    dir = new Dir(true);
+    for (int32_t ref = 1; ref <= kReturns; ++ref) {
+      AddTaxpayer(ref, ref % 3 == 0 ? '2' : '1');
+      AddW2('A', 'T', 3000000 + ref);
+    }
+    dir->Dump();
+    dir->Close();
+  }
+  return dir;
+}
+
+// txutil calc over the returns, as the command runs it (lock, check, open, calculate, close).
+// Arg 0: 1 when every return needs calculating (a fresh copy each run), 0 when all are calculated.
+void BM_TxutilCalc10000(benchmark::State& state) {
+  const bool fresh = state.range(0) != 0;
+  Dir* batch = Batch();
+  std::vector<std::vector<uint8_t>> files;
+  for (const char* name : kFiles) {
+    files.emplace_back();
+    platform::ReadSmallFile(batch->path() + "/" + name, 256u << 20, files.back());
+  }
+  const std::string dir = Root() + "/batch_copy";
+  auto copy = [&] {
+    platform::MakeDirectories(dir);
+    for (size_t i = 0; i < files.size(); ++i) {
+      std::string p = dir + "/" + kFiles[i];
+      platform::RemoveFile(p);
+      platform::WriteSmallFile(p, files[i], true);
+    }
+  };
+  copy();
+  lio::lioInit();
+  std::string out, err;
+  if (!fresh) txutil::Run({"calc", dir}, out, err);
+  uint64_t syncs = 0;
+  int status = 0;
+  for (auto _ : state) {
+    if (fresh) {
+      state.PauseTiming();
+      copy();
+      state.ResumeTiming();
+    }
+    out.clear();
+    uint64_t before = platform::SyncCount();
+    status |= txutil::Run({"calc", dir}, out, err);
+    syncs += platform::SyncCount() - before;
+  }
+  if (status != 0) state.SkipWithError(err.c_str());
+  state.counters["us/return"] =
+      benchmark::Counter(static_cast<double>(kReturns) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["syncs/return"] = static_cast<double>(syncs) / (kReturns * static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_TxutilCalc10000)->Arg(1)->Arg(0)->ArgName("fresh")->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The calculation loop alone over the returns already open, on disk or in memory: the time
+// the storage takes is the difference. Arg 0: 0 disk, 1 memory. The returns need calculating.
+void BM_CalcLoop10000(benchmark::State& state) {
+  const bool in_memory = state.range(0) != 0;
+  Dir* batch = Batch();
+  std::vector<std::vector<uint8_t>> files;
+  for (const char* name : kFiles) {
+    files.emplace_back();
+    platform::ReadSmallFile(batch->path() + "/" + name, 256u << 20, files.back());
+  }
+  std::unique_ptr<platform::MemFileSystem> mem;
+  const std::string dir = Root() + "/loop_copy";
+  uint64_t syncs = 0;
+  long changed = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    platform::MakeDirectories(dir);
+    mem = in_memory ? std::make_unique<platform::MemFileSystem>() : nullptr;
+    for (size_t i = 0; i < files.size(); ++i) {
+      std::string p = dir + "/" + kFiles[i];
+      if (mem) {
+        mem->SetFile(p, files[i]);
+      } else {
+        platform::RemoveFile(p);
+        platform::WriteSmallFile(p, files[i], true);
+      }
+    }
+    lio::lioInit(mem.get());
+    store::ResetScreenRecords();
+    store::DataFiles& f = store::Files();
+    f.TpSF = lio::lioOpen(dir + "/" + store::kSearchFileName);
+    f.ScDF = lio::lioOpen(dir + "/" + store::kScreenDataName);
+    f.ScKF = lio::lioOpen(dir + "/" + store::kScreenKeyName);
+    f.PrF = lio::lioOpen(dir + "/" + store::kPreparerFileName);
+    lio::lioLimit(f.ScDF, store::kScreenDataMaxRecord);
+    state.ResumeTiming();
+    std::string out, err;
+    uint64_t before = platform::SyncCount();
+    txutil::CalcOpenReturns({}, out, err);
+    syncs += platform::SyncCount() - before;
+    changed += kReturns;  // every return's taxpayer record changes (status "C" to calculated)
+    state.PauseTiming();
+    for (int* h : {&f.TpSF, &f.ScDF, &f.ScKF, &f.PrF}) {
+      lio::lioClose(*h);
+      *h = -1;
+    }
+    state.ResumeTiming();
+  }
+  state.counters["us/return"] =
+      benchmark::Counter(static_cast<double>(kReturns) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["syncs/return"] = static_cast<double>(syncs) / (kReturns * static_cast<double>(state.iterations()));
+  state.counters["syncs/changed"] = changed ? static_cast<double>(syncs) / static_cast<double>(changed) : 0;
+}
+BENCHMARK(BM_CalcLoop10000)->Arg(0)->Arg(1)->ArgName("memory")->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  lio::lioInit();
+  if (!g_root.empty()) platform::RemoveDirectoryTree(g_root);
+  return 0;
+}
