@@ -18,6 +18,7 @@
 #include "store/screen_records.h"
 #include "store/screen_records_format.h"
 #include "store/taxpayer.h"
+#include "store/tool_session.h"
 
 namespace store {
 namespace {
@@ -29,82 +30,11 @@ constexpr int kMaxErrors = 50;
 constexpr int kMaxInstanceNumber = 9999;
 constexpr int kMaxReference = 99999;
 
-std::string Join(const std::string& dir, const char* name) {
-  return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
-}
-
 std::string Trimmed(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
 }
 
-// The data directory held by a tool: locked, checked and open; closed again on destruction.
-class Session {
- public:
-  ~Session() { Close(nullptr); }
-
-  bool Open(const std::string& dir, bool read_only, std::string* error) {
-    lock_ = platform::LockDirectory(dir, error);
-    if (lock_ < 0) return false;
-    DataCheckReport r = CheckDataDir(dir);
-    if (!r.ok()) {
-      *error = "the data directory \"" + dir + "\" fails the check (" + std::to_string(r.faults.size()) +
-               (r.faults.size() == 1 ? " fault" : " faults") + ", first: " + FormatFault(r.faults[0]) +
-               "); run txutil check";
-      return false;
-    }
-    ResetScreenRecords();
-    saved_reference_ = Nav().reference;
-    DataFiles& f = Files();
-    f.dir = dir;
-    struct {
-      const char* name;
-      int* handle;
-    } files[] = {{kSearchFileName, &f.TpSF}, {kScreenDataName, &f.ScDF}, {kScreenKeyName, &f.ScKF},
-                 {kPreparerFileName, &f.PrF}};
-    for (auto& e : files) {
-      *e.handle = lio::lioOpen(Join(dir, e.name), read_only);
-      if (*e.handle < 0) {
-        *error = std::string("cannot open ") + e.name + ": " + lio::lioErrorText(*e.handle);
-        *e.handle = -1;
-        return false;
-      }
-    }
-    int r2 = lio::lioLimit(f.ScDF, kScreenDataMaxRecord);
-    if (r2 < 0) {
-      *error = std::string("cannot open ") + kScreenDataName + ": " + lio::lioErrorText(r2);
-      return false;
-    }
-    open_ = true;
-    return true;
-  }
-
-  // Closes the files, making every change durable; false with a message when a close fails.
-  bool Close(std::string* error) {
-    bool ok = true;
-    DataFiles& f = Files();
-    if (open_ || f.TpSF >= 0 || f.ScDF >= 0 || f.ScKF >= 0 || f.PrF >= 0) {
-      for (int* h : {&f.TpSF, &f.ScDF, &f.ScKF, &f.PrF}) {
-        if (*h < 0) continue;
-        int r = lio::lioClose(*h);
-        if (r < 0 && ok && error) *error = std::string("closing a data file failed: ") + lio::lioErrorText(r);
-        if (r < 0) ok = false;
-        *h = -1;
-      }
-      Nav().reference = saved_reference_;
-      ResetScreenRecords();
-      open_ = false;
-    }
-    if (lock_ >= 0) platform::UnlockDirectory(lock_);
-    lock_ = -1;
-    return ok;
-  }
-
- private:
-  int lock_ = -1;
-  bool open_ = false;
-  int32_t saved_reference_ = 0;
-};
 
 // The search keys of every return: reference number -> its 6-character search keys.
 std::map<int32_t, std::vector<std::string>> SearchKeys() {
@@ -496,7 +426,7 @@ int ChainRecords(int32_t first) {
 }  // namespace
 
 bool ExportReturns(const std::string& dir, const std::vector<int32_t>& refs, std::string& json, std::string* error) {
-  Session session;
+  ToolSession session;
   if (!session.Open(dir, true, error)) return false;
   std::map<int32_t, std::vector<std::string>> search = SearchKeys();
   // The storage keys of each return to export, in reference order or in the order asked.
@@ -592,7 +522,7 @@ bool ParseReturns(std::string_view text, const ScreenIds& screens, std::vector<I
 bool ImportReturns(const std::string& dir, const std::vector<ImportReturn>& returns, bool replace,
                    std::vector<std::string>& errors, std::string* summary) {
   std::string error;
-  Session session;
+  ToolSession session;
   if (!session.Open(dir, false, &error)) {
     errors.push_back(error);
     return false;

@@ -19,6 +19,7 @@
 #include "store/nav.h"
 #include "store/screen_records.h"
 #include "store/taxpayer.h"
+#include "store/tool_session.h"
 
 namespace txutil {
 namespace {
@@ -79,10 +80,6 @@ int32_t Reference(const std::string& s) {
   return n >= 1 && n <= 99999 ? n : 0;
 }
 
-std::string Join(const std::string& dir, const char* name) {
-  return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
-}
-
 std::string Amount(int32_t v) { return console::FormatPicture("-#,###,###,##0", v); }
 
 std::string Trimmed(std::string s) {
@@ -126,70 +123,6 @@ void PrintReturn(int32_t ref, int remarks, std::string& out) {
   out += line;
 }
 
-// The data directory held for the command: locked, checked and open; closed on destruction.
-class Session {
- public:
-  ~Session() { Close(nullptr); }
-  bool Open(const std::string& dir, std::string* error) {
-    lock_ = platform::LockDirectory(dir, error);
-    if (lock_ < 0) return false;
-    store::DataCheckReport r = store::CheckDataDir(dir);
-    if (!r.ok()) {
-      *error = "the data directory \"" + dir + "\" fails the check (" + std::to_string(r.faults.size()) +
-               (r.faults.size() == 1 ? " fault" : " faults") + ", first: " + store::FormatFault(r.faults[0]) +
-               "); run txutil check";
-      return false;
-    }
-    store::ResetScreenRecords();
-    saved_reference_ = store::Nav().reference;
-    store::DataFiles& f = store::Files();
-    f.dir = dir;
-    struct {
-      const char* name;
-      int* handle;
-    } files[] = {{store::kSearchFileName, &f.TpSF}, {store::kScreenDataName, &f.ScDF},
-                 {store::kScreenKeyName, &f.ScKF}, {store::kPreparerFileName, &f.PrF}};
-    open_ = true;
-    for (auto& e : files) {
-      *e.handle = lio::lioOpen(Join(dir, e.name));
-      if (*e.handle < 0) {
-        *error = std::string("cannot open ") + e.name + ": " + lio::lioErrorText(*e.handle);
-        *e.handle = -1;
-        return false;
-      }
-    }
-    int lim = lio::lioLimit(f.ScDF, store::kScreenDataMaxRecord);
-    if (lim < 0) {
-      *error = std::string("cannot open ") + store::kScreenDataName + ": " + lio::lioErrorText(lim);
-      return false;
-    }
-    return true;
-  }
-  bool Close(std::string* error) {
-    bool ok = true;
-    store::DataFiles& f = store::Files();
-    if (open_) {
-      for (int* h : {&f.TpSF, &f.ScDF, &f.ScKF, &f.PrF}) {
-        if (*h < 0) continue;
-        int r = lio::lioClose(*h);
-        if (r < 0 && ok && error) *error = std::string("closing a data file failed: ") + lio::lioErrorText(r);
-        if (r < 0) ok = false;
-        *h = -1;
-      }
-      store::Nav().reference = saved_reference_;
-      store::ResetScreenRecords();
-      open_ = false;
-    }
-    if (lock_ >= 0) platform::UnlockDirectory(lock_);
-    lock_ = -1;
-    return ok;
-  }
-
- private:
-  int lock_ = -1;
-  bool open_ = false;
-  int32_t saved_reference_ = 0;
-};
 
 }  // namespace
 
@@ -262,9 +195,9 @@ int Calc(const Args& a, std::string& out, std::string& err) {
     if (!seen) refs.push_back(n);
   }
   lio::lioInit();
-  Session s;
+  store::ToolSession s;
   std::string error;
-  if (!s.Open(a[0], &error)) {
+  if (!s.Open(a[0], false, &error)) {
     err += "txutil calc: " + error + "\n";
     return 1;
   }
