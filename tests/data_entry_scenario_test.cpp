@@ -22,16 +22,11 @@ using scenario::DataDir;
 using scenario::Result;
 using scenario::RunProgram;
 using scenario::Snapshot;
+using scenario::Cat;
+using scenario::Enters;
+using scenario::kExitYes;
 using scenario::Text;
 
-std::vector<int> Cat(std::vector<std::vector<int>> parts) {
-  std::vector<int> out;
-  for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
-
-const std::vector<int> kExitYes = {kKeyF1, kKeyEnd, kKeyEnter, 'y'};
-std::vector<int> Enters(int n) { return std::vector<int>(static_cast<size_t>(n), kKeyEnter); }
 
 // From the sign-on screen: the Taxpayer Information screen with new return 7, filled in and
 // left with F6 (to the W-2 screen, whose selector prompt comes next).

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/file.h"
+#include "platform/keys.h"
 #include "platform/terminal.h"
 #include "shell/dispatch.h"
 #include "lio/lio.h"
@@ -54,6 +55,16 @@ std::vector<int> Text(const std::string& s) {
   for (unsigned char c : s) keys.push_back(c);
   return keys;
 }
+
+std::vector<int> Cat(std::vector<std::vector<int>> parts) {
+  std::vector<int> out;
+  for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+std::vector<int> Enters(int n) { return std::vector<int>(static_cast<size_t>(n), platform::kKeyEnter); }
+
+const std::vector<int> kExitYes = {platform::kKeyF1, platform::kKeyEnd, platform::kKeyEnter, 'y'};
 
 namespace {
 

@@ -56,5 +56,11 @@ Result RunProgram(const Run& run, const DataDir& dir);
 
 // Keys for typing text.
 std::vector<int> Text(const std::string& s);
+// Key scripts joined in order.
+std::vector<int> Cat(std::vector<std::vector<int>> parts);
+// n presses of ENTER.
+std::vector<int> Enters(int n);
+// From any page: the screen menu, its last entry EXIT, and yes.
+extern const std::vector<int> kExitYes;
 
 }  // namespace scenario

@@ -21,6 +21,7 @@ using scenario::Result;
 using scenario::Run;
 using scenario::RunProgram;
 using scenario::Snapshot;
+using scenario::kExitYes;
 using scenario::Text;
 
 std::vector<int> Cat(std::vector<int> a, const std::vector<int>& b) {
@@ -29,7 +30,6 @@ std::vector<int> Cat(std::vector<int> a, const std::vector<int>& b) {
 }
 
 
-const std::vector<int> kExitYes = {kKeyF1, kKeyEnd, kKeyEnter, 'y'};
 
 // The menu line of entry i as the menu shows it, from column 6.
 std::string MenuLine(int i, bool current) {

@@ -25,16 +25,12 @@ using scenario::DataDir;
 using scenario::Result;
 using scenario::RunProgram;
 using scenario::Snapshot;
+using scenario::Cat;
+using scenario::Enters;
+using scenario::kExitYes;
 using scenario::Text;
 
-std::vector<int> Cat(std::vector<std::vector<int>> parts) {
-  std::vector<int> out;
-  for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
-std::vector<int> Enters(int n) { return std::vector<int>(static_cast<size_t>(n), kKeyEnter); }
 std::vector<int> Entry(const std::string& s) { return Cat({Text(s), {kKeyEnter}}); }
-const std::vector<int> kExitYes = {kKeyF1, kKeyEnd, kKeyEnter, 'y'};
 
 // From the sign-on screen: new return 12, married filing jointly, left with F6 for the W-2
 // screen's selector prompt.

@@ -32,15 +32,11 @@ using namespace platform;
 using scenario::DataDir;
 using scenario::Result;
 using scenario::RunProgram;
+using scenario::Cat;
+using scenario::Enters;
+using scenario::kExitYes;
 using scenario::Text;
 
-std::vector<int> Cat(std::vector<std::vector<int>> parts) {
-  std::vector<int> out;
-  for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
-std::vector<int> Enters(int n) { return std::vector<int>(static_cast<size_t>(n), kKeyEnter); }
-const std::vector<int> kExitYes = {kKeyF1, kKeyEnd, kKeyEnter, 'y'};
 
 // Return 7, married filing jointly, with a W-2 of each spouse, entered on the screens.
 std::vector<int> AddJointReturnWithTwoW2s() {
