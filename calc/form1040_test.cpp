@@ -87,7 +87,7 @@ class Form1040 : public ::testing::TestWithParam<bool> {
 };
 
 INSTANTIATE_TEST_SUITE_P(Buffers, Form1040, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "SecondBuffer" : "ScreenBuffer"; });
+                         [](const auto& param_info) { return param_info.param ? "SecondBuffer" : "ScreenBuffer"; });
 
 TEST_P(Form1040, AnEmptyReturnHasTheStandardDeductionAndNoTax) {
   ClearPage2();
@@ -296,7 +296,9 @@ TEST_P(Form1040, TheDeductionOfLine34) {
     EXPECT_EQ(*P2Text(b::kItemizing), c.want_itemizing) << c.name;
     EXPECT_EQ(store::TaxpayerBuf().text[425], c.want_itemizing) << c.name;
     EXPECT_EQ(Sum(28), c.want_standard) << c.name;
-    if (c.dependent) EXPECT_EQ(P2(b::kTotalEarnedIncome), c.earned_wages) << c.name;
+    if (c.dependent) {
+      EXPECT_EQ(P2(b::kTotalEarnedIncome), c.earned_wages) << c.name;
+    }
   }
 }
 
