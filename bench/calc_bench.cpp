@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -214,15 +215,17 @@ void BM_FullReturnEveryInstanceChanged(benchmark::State& state) {
 }
 BENCHMARK(BM_FullReturnEveryInstanceChanged)->Arg(0)->Arg(1)->ArgName("memory")->Unit(benchmark::kMicrosecond);
 
+// txutil calc over 10,000 returns of a taxpayer record and one W-2 each. A data file holds at
+// most 32,767 records, and a calculated return takes six or more (taxpayer record, W-2, both
+// Form 1040 pages, the invoice), so the returns are spread over four directories of 2,500.
 constexpr int kReturns = 10000;
+constexpr int kDirs = 4;
 
-// 10,000 returns of a taxpayer record and one W-2 each (the data file's 32,767 records leave
-// room for little more), built in memory and written to disk.
 Dir* Batch() {
   static Dir* dir = nullptr;
   if (!dir) {
     dir = new Dir(true);
-    for (int32_t ref = 1; ref <= kReturns; ++ref) {
+    for (int32_t ref = 1; ref <= kReturns / kDirs; ++ref) {
       AddTaxpayer(ref, ref % 3 == 0 ? '2' : '1');
       AddW2('A', 'T', 3000000 + ref);
     }
@@ -232,8 +235,8 @@ Dir* Batch() {
   return dir;
 }
 
-// txutil calc over the returns, as the command runs it (lock, check, open, calculate, close).
-// Arg 0: 1 when every return needs calculating (a fresh copy each run), 0 when all are calculated.
+// As the command runs (lock, check, open, calculate, close), one run per directory. Arg 0: 1
+// when every return needs calculating (fresh copies each time), 0 when all are calculated.
 void BM_TxutilCalc10000(benchmark::State& state) {
   const bool fresh = state.range(0) != 0;
   Dir* batch = Batch();
@@ -242,95 +245,48 @@ void BM_TxutilCalc10000(benchmark::State& state) {
     files.emplace_back();
     platform::ReadSmallFile(batch->path() + "/" + name, 256u << 20, files.back());
   }
-  const std::string dir = Root() + "/batch_copy";
+  auto dir = [](int i) { return Root() + "/batch_copy" + std::to_string(i); };
   auto copy = [&] {
-    platform::MakeDirectories(dir);
-    for (size_t i = 0; i < files.size(); ++i) {
-      std::string p = dir + "/" + kFiles[i];
-      platform::RemoveFile(p);
-      platform::WriteSmallFile(p, files[i], true);
+    for (int d = 0; d < kDirs; ++d) {
+      platform::MakeDirectories(dir(d));
+      for (size_t i = 0; i < files.size(); ++i) {
+        std::string p = dir(d) + "/" + kFiles[i];
+        platform::RemoveFile(p);
+        platform::WriteSmallFile(p, files[i], true);
+      }
     }
   };
   copy();
   lio::lioInit();
   std::string out, err;
-  if (!fresh) txutil::Run({"calc", dir}, out, err);
-  uint64_t syncs = 0;
   int status = 0;
+  if (!fresh) {
+    for (int d = 0; d < kDirs; ++d) status |= txutil::Run({"calc", dir(d)}, out, err);
+  }
+  uint64_t syncs = 0;
+  long written = 0;
   for (auto _ : state) {
     if (fresh) {
       state.PauseTiming();
       copy();
       state.ResumeTiming();
     }
-    out.clear();
     uint64_t before = platform::SyncCount();
-    status |= txutil::Run({"calc", dir}, out, err);
+    for (int d = 0; d < kDirs; ++d) {
+      out.clear();
+      status |= txutil::Run({"calc", dir(d)}, out, err);
+      size_t at = out.rfind(" returns, ");
+      if (at != std::string::npos) written += std::atol(out.c_str() + at + 10);
+    }
     syncs += platform::SyncCount() - before;
   }
-  if (status != 0) state.SkipWithError(err.c_str());
-  state.counters["us/return"] =
-      benchmark::Counter(static_cast<double>(kReturns) * static_cast<double>(state.iterations()),
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["syncs/return"] = static_cast<double>(syncs) / (kReturns * static_cast<double>(state.iterations()));
+  if (status != 0) state.SkipWithError(err.substr(0, 300).c_str());
+  const double returns = static_cast<double>(kReturns) * static_cast<double>(state.iterations());
+  state.counters["syncs/return"] = static_cast<double>(syncs) / returns;
+  state.counters["written/return"] = static_cast<double>(written) / returns;
+  state.counters["syncs/written"] = written ? static_cast<double>(syncs) / static_cast<double>(written) : 0;
 }
 BENCHMARK(BM_TxutilCalc10000)->Arg(1)->Arg(0)->ArgName("fresh")->Unit(benchmark::kMillisecond)->Iterations(2);
-
-// The calculation loop alone over the returns already open, on disk or in memory: the time
-// the storage takes is the difference. Arg 0: 0 disk, 1 memory. The returns need calculating.
-void BM_CalcLoop10000(benchmark::State& state) {
-  const bool in_memory = state.range(0) != 0;
-  Dir* batch = Batch();
-  std::vector<std::vector<uint8_t>> files;
-  for (const char* name : kFiles) {
-    files.emplace_back();
-    platform::ReadSmallFile(batch->path() + "/" + name, 256u << 20, files.back());
-  }
-  std::unique_ptr<platform::MemFileSystem> mem;
-  const std::string dir = Root() + "/loop_copy";
-  uint64_t syncs = 0;
-  long changed = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    platform::MakeDirectories(dir);
-    mem = in_memory ? std::make_unique<platform::MemFileSystem>() : nullptr;
-    for (size_t i = 0; i < files.size(); ++i) {
-      std::string p = dir + "/" + kFiles[i];
-      if (mem) {
-        mem->SetFile(p, files[i]);
-      } else {
-        platform::RemoveFile(p);
-        platform::WriteSmallFile(p, files[i], true);
-      }
-    }
-    lio::lioInit(mem.get());
-    store::ResetScreenRecords();
-    store::DataFiles& f = store::Files();
-    f.TpSF = lio::lioOpen(dir + "/" + store::kSearchFileName);
-    f.ScDF = lio::lioOpen(dir + "/" + store::kScreenDataName);
-    f.ScKF = lio::lioOpen(dir + "/" + store::kScreenKeyName);
-    f.PrF = lio::lioOpen(dir + "/" + store::kPreparerFileName);
-    lio::lioLimit(f.ScDF, store::kScreenDataMaxRecord);
-    state.ResumeTiming();
-    std::string out, err;
-    uint64_t before = platform::SyncCount();
-    txutil::CalcOpenReturns({}, out, err);
-    syncs += platform::SyncCount() - before;
-    changed += kReturns;  // every return's taxpayer record changes (status "C" to calculated)
-    state.PauseTiming();
-    for (int* h : {&f.TpSF, &f.ScDF, &f.ScKF, &f.PrF}) {
-      lio::lioClose(*h);
-      *h = -1;
-    }
-    state.ResumeTiming();
-  }
-  state.counters["us/return"] =
-      benchmark::Counter(static_cast<double>(kReturns) * static_cast<double>(state.iterations()),
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["syncs/return"] = static_cast<double>(syncs) / (kReturns * static_cast<double>(state.iterations()));
-  state.counters["syncs/changed"] = changed ? static_cast<double>(syncs) / static_cast<double>(changed) : 0;
-}
-BENCHMARK(BM_CalcLoop10000)->Arg(0)->Arg(1)->ArgName("memory")->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

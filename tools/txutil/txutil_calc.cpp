@@ -26,7 +26,7 @@ namespace {
 
 using Args = std::vector<std::string>;
 
-constexpr int kMaxKeyReads = 1000;  // a loop that never accepts ESC ends here
+constexpr int kMaxKeyReads = 1000;  // per return: a loop that never accepts ESC ends here
 
 // Collapses a screen row to its printable ASCII text without box frames.
 std::string Clean(const std::string& row) {
@@ -164,6 +164,7 @@ int CalcOpenReturns(const std::vector<int32_t>& wanted, std::string& out, std::s
       continue;
     }
     terminal.messages.clear();
+    terminal.reads = 0;
     int remarks = calc::CalculateReturn();
     ++calculated;
     written += calc::LastCalcReport().instances_written + (calc::LastCalcReport().taxpayer_changed ? 1 : 0);
