@@ -186,10 +186,12 @@ class Store {
   int Scan(uint8_t* out) {
     int n = 0;
     if (engine_ == Engine::kLio) {
+      // The end of the file repeats the last key: compare with the previous one.
       char buf[lio::kKeyBufferSize];
-      std::string last;
-      for (int32_t r = lio::lioSeek(key_, "", buf); r > 0 && last != buf; r = lio::lioNext(key_, buf)) {
-        last = buf;
+      char last[lio::kKeyBufferSize] = {};
+      for (int32_t r = lio::lioSeek(key_, "", buf); r > 0 && std::strcmp(last, buf) != 0;
+           r = lio::lioNext(key_, buf)) {
+        std::memcpy(last, buf, sizeof last);
         if (lio::lioRead(data_, r, out) != 0) return -1;
         ++n;
       }
