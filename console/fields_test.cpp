@@ -18,16 +18,16 @@
 namespace console {
 namespace {
 
-struct Spec {
+struct FieldPlan {
   int type, width, area;
   int column = 10, row = 5, entry_class = 1, special = 0;
   bool upper = false, required = false;
 };
 
-std::vector<uint8_t> Table(const std::vector<Spec>& specs) {
-  std::vector<uint8_t> t(specs.size() * kFieldDescSize);
-  for (size_t i = 0; i < specs.size(); ++i) {
-    const Spec& s = specs[i];
+std::vector<uint8_t> Table(const std::vector<FieldPlan>& plans) {
+  std::vector<uint8_t> t(plans.size() * kFieldDescSize);
+  for (size_t i = 0; i < plans.size(); ++i) {
+    const FieldPlan& s = plans[i];
     FieldDesc d;
     d.column = s.column;
     d.row = s.row;
@@ -78,11 +78,11 @@ class FieldsTest : public ::testing::Test {
     ResetFields();
     ResetConsole();
   }
-  void Use(const std::vector<Spec>& specs) {
-    table = Table(specs);
+  void Use(const std::vector<FieldPlan>& plans) {
+    table = Table(plans);
     FieldState& f = Fields();
     f.table = table.data();
-    f.field_count = f.last_field = static_cast<int>(specs.size());
+    f.field_count = f.last_field = static_cast<int>(plans.size());
     f.areas = FieldAreas{numeric.data(), static_cast<int>(numeric.size()), text.data(),
                          static_cast<int>(text.size())};
   }
