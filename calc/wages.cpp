@@ -154,8 +154,12 @@ int W2Handler(int code) {
       KeepExact(false, 0);
       return 1;
     case 11:
+      // The totals in Summary start again from 0 with the accumulators: a form that reads
+      // them before code 13 (Form 4137, between the last W-2 and code 13) must not see the
+      // totals of the previous calculation.
       std::memset(g_acc, 0, sizeof g_acc);
       W2SpouseFlag() = false;
+      Publish(false, 0);
       return 1;
     case 12: {
       const int owner = OwnerIsSpouse(Text()[w2::kOwner - 1]);
@@ -167,6 +171,10 @@ int W2Handler(int code) {
       if (Slot(w2::kSsWithheld) > Slot(kMaxSsSlot) || Slot(w2::kMedicareWithheld) > Slot(kMaxMedicareSlot)) {
         AddRemark(3);
       }
+      // Summary holds the totals so far, rounded once from cents: after the last W-2 they are
+      // this calculation's social security and Medicare wages that Form 4137 reads. Code 13
+      // publishes them again with the unreported tips in the line 7 wages.
+      Publish(false, 0);
       return 1;
     }
     case 13:

@@ -10,7 +10,9 @@ namespace calc {
 // The W-2 form ("W010" with a letter). On the screen, code 2 takes this W-2 out of the
 // running totals and code 3 publishes the totals with it to Summary; the complete
 // calculation rebuilds them: code 11 clears, code 12 adds one stored instance, code 13
-// publishes. Totals are kept in cents and published in whole dollars.
+// publishes them with the unreported tips; codes 11 and 12 leave the totals so far in Summary
+// for the forms that run before code 13. Totals are kept in cents and published in whole
+// dollars.
 int W2Handler(int code);
 // Set by code 12 when an owner "S" was met on a return that is not joint (remark 12);
 // cleared by code 11. It is the complete calculation's W2SpouseFlag (calc/calculate.h).
