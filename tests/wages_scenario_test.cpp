@@ -244,3 +244,50 @@ TEST(Wages, TheOrderBlanksCardNumberNeverReachesTheDataFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// The whole way from the screens to Form 1040: a joint return, a W-2 of each spouse, both
+// exemptions on screen E, the complete calculation, and the lines on the Form 1040 screens.
+// Wages 30,000.50 + 20,000.25 = 50,001; standard deduction 5,700; two exemptions 4,300;
+// taxable income 40,001; tax from the table row 40,000-40,050 at its middle 40,025:
+// 5,100 + 28 % of 6,025 = 6,787; withheld 3,000 + 1,500; owed 2,287.
+// The last screen showing the page whose title row begins with title (no box over it).
+const Snapshot* LastPage(const Result& r, const std::string& title) {
+  const Snapshot* found = nullptr;
+  for (const Snapshot& s : r.screens) {
+    if (s.Row(0).rfind(title, 0) == 0 && !s.Contains("Code   Description")) found = &s;
+  }
+  return found;
+}
+
+TEST(Wages, JointReturnThroughTheCalculationToForm1040) {
+  DataDir dir;
+  std::vector<int> keys = Cat({AddJointReturn(),
+                               EnterW2("A", "T", "ACME TOOLS", {"30000.50", "3000"}),
+                               {kKeyF2},
+                               EnterW2("B", "S", "BETA CORP", {"20000.25", "1500"}),
+                               {kKeyF1}, Entry("E"), Entry("y"), Entry("y"),
+                               {kKeyF1}, Entry("CALC"),
+                               {kKeyF1}, Entry("T"),
+                               {kKeyF1}, Entry("P"),
+                               kExitYes});
+  Result r = RunProgram({{}, keys}, dir);
+  ASSERT_EQ(r.exit_status, 0) << r.error_output;
+  const Snapshot* calc = LastPage(r, "CALC  Complete Tax Return Calculation");
+  ASSERT_NE(calc, nullptr);
+  for (const char* figure : {"50,001", "40,001", "6,787", "4,500", "2,287"}) {
+    EXPECT_TRUE(calc->Contains(figure)) << figure << "\n" << calc->Row(19) << "\n" << calc->Row(20) << "\n" << calc->Row(21);
+  }
+  EXPECT_FALSE(calc->Contains("Neither line 6a or line 33b checked"));
+  const Snapshot* t = LastPage(r, "T     1040 Tax Computation");
+  ASSERT_NE(t, nullptr);
+  EXPECT_NE(RowWith(*t, "Taxable income").find("40,001"), std::string::npos) << RowWith(*t, "Taxable income");
+  EXPECT_NE(RowWith(*t, "Standard deduction").find("5,700"), std::string::npos);
+  const Snapshot* p = LastPage(r, "P     1040 Payments");
+  ASSERT_NE(p, nullptr);
+  EXPECT_NE(RowWith(*p, "Amount you owe").find("2,287"), std::string::npos) << RowWith(*p, "Amount you owe");
+  EXPECT_NE(RowWith(*p, "Total payments").find("4,500"), std::string::npos) << RowWith(*p, "Total payments");
+}
+
+}  // namespace
