@@ -1,0 +1,110 @@
+// Stored instances with arbitrary values (as an import or an older version could leave them):
+// the complete calculation computes every return without a sanitizer report, never wraps,
+// leaves a data directory that passes the check, and a second calculation changes nothing.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "calc/calculate.h"
+#include "console/video.h"
+#include "lio/lio.h"
+#include "platform/file.h"
+#include "platform/terminal.h"
+#include "store/check.h"
+#include "store/fresh.h"
+#include "store/nav.h"
+#include "store/screen_records.h"
+#include "store/taxpayer.h"
+#include "store/tool_session.h"
+
+namespace {
+
+struct Bytes {
+  const uint8_t* p;
+  size_t n;
+  uint8_t Next() {
+    if (n == 0) return 0;
+    --n;
+    return *p++;
+  }
+  int32_t Value() {
+    switch (Next() % 6) {
+      case 0: return 0;
+      case 1: return INT32_MAX;
+      case 2: return INT32_MIN;
+      case 3: return static_cast<int32_t>(Next()) * 100 - 5000;
+      default: {
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) v = v << 8 | Next();
+        return static_cast<int32_t>(v);
+      }
+    }
+  }
+};
+
+struct Fixture {
+  std::string root;
+  store::ToolSession session;
+  platform::HeadlessTerminal term;
+  Fixture() {
+    platform::MakeTempDirectory("calc_fuzz.", root);
+    lio::lioInit();
+    std::string error;
+    if (!store::CreateFreshDataDir(root + "/data", &error) || !session.Open(root + "/data", false, &error)) {
+      std::fprintf(stderr, "calc fuzz set-up: %s\n", error.c_str());
+      std::abort();
+    }
+    console::ResetConsole();
+    console::AttachTerminal(&term);
+    term.on_empty = [] { return 27; };  // ESC for any box
+  }
+};
+
+// The forms the calculation reads, with the letters they are kept under.
+const char* const kIds[] = {"W010 A", "W010 B", "W010 C", "W012  ", "4137AT", "4137AS", "W020  ",
+                            "W090 A", "W080  ", "1040A ", "1040B ", "CALC  "};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static Fixture* fx = new Fixture;
+  if (size < 2) return 0;
+  Bytes in{data, size};
+  store::Nav().reference = 1 + in.Next() % 20;
+  store::UseRec(store::TaxpayerBuf());
+  store::GetTp();
+  store::ScreenBuf& tp = store::TaxpayerBuf();
+  std::memcpy(tp.text, "FUZZ  ", 6);
+  tp.text[store::tp::kFilingStatus] = static_cast<char>('0' + in.Next() % 7);  // 0 and 6 are out of range
+  for (int k = 0; k < 12 && in.n; ++k) store::Summary()[in.Next() % store::tp::kSummaryCount] = in.Value();
+  store::PutTp();
+  store::GetTp();
+  while (in.n > 2) {
+    const char* id = kIds[in.Next() % (sizeof kIds / sizeof kIds[0])];
+    store::ScreenBuf& b = store::ScreenBuffer();
+    store::UseRec(b);
+    store::GetRec(b, id, 0);
+    int slots = 1 + in.Next() % 8;
+    for (int s = 0; s < slots; ++s) b.numeric[in.Next() % b.numeric_slots] = in.Value();
+    b.text[0] = id[5];
+    b.text[1] = "TSX "[in.Next() % 4];
+    b.changed = true;
+    store::PutRec(b, false);
+  }
+  calc::CalculateReturn();
+  calc::CalculateReturn();
+  const calc::CalcReport& again = calc::LastCalcReport();
+  if (again.instances_written != 0 || again.taxpayer_changed) {
+    std::fprintf(stderr, "the second calculation changed %d instances%s\n", again.instances_written,
+                 again.taxpayer_changed ? " and the taxpayer record" : "");
+    std::abort();
+  }
+  store::DataCheckReport report = store::CheckDataDir(fx->root + "/data");
+  if (!report.ok()) {
+    for (const auto& f : report.faults) std::fprintf(stderr, "%s\n", store::FormatFault(f).c_str());
+    std::abort();
+  }
+  return 0;
+}
