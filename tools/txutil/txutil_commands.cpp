@@ -15,6 +15,7 @@
 #include "store/export.h"
 #include "store/fresh.h"
 #include "tools/txutil/txutil_calc.h"
+#include "tools/txutil/txutil_repair.h"
 
 namespace txutil {
 
@@ -141,6 +142,7 @@ const Command kCommands[] = {
     {"import", "DIR FILE [--replace]", 2, 3, Import,
      "read returns from a JSON file (- for stdin); nothing is written unless all of it is sound"},
     {"calc", "DIR [REF...]", 1, kMany, Calc, "calculate the returns (all, or those numbered), print their bottom lines"},
+    {"repair", "DIR", 1, 1, Repair, "rebuild the key files of a refused or damaged directory from its records"},
 };
 
 }  // namespace

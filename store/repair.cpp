@@ -1,0 +1,525 @@
+// The data-directory repair (see repair.h and docs/repair.md): a scan of every screen data
+// record for valid instance chains, the choice of one chain per storage key, and the rewrite of
+// the data file's header and free list and of both key files, each file backed up first.
+#include "store/repair.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "lio/check.h"
+#include "lio/coding.h"
+#include "lio/format.h"
+#include "lio/lio.h"
+#include "platform/file.h"
+#include "platform/sys.h"
+#include "store/check.h"
+#include "store/data_files.h"
+#include "store/fresh.h"
+#include "store/screen_records_format.h"
+
+namespace store {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+constexpr size_t kMaxFileBytes = 64u << 20;
+
+std::string Join(const std::string& dir, const std::string& name) {
+  return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+bool IsTaxpayer(const std::string& key) { return key.compare(5, 6, sr::kTaxpayerScreenId) == 0; }
+
+bool Digits(const std::string& s, size_t from, size_t n) {
+  if (s.size() < from + n) return false;
+  for (size_t i = from; i < from + n; ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+  }
+  return true;
+}
+
+// A key prefix that can begin a storage key: five digits and six printable screen-id characters.
+bool PlausiblePrefix(const uint8_t* rec) {
+  for (int i = 0; i < sr::kKeyPrefixLength; ++i) {
+    uint8_t c = rec[i];
+    if (i < 5 ? !std::isdigit(c) : (c < 0x20 || c > 0x7E)) return false;
+  }
+  return true;
+}
+
+// One chain found in the data file.
+struct Chain {
+  int32_t head = 0;
+  std::string prefix;             // 11 characters
+  std::vector<int32_t> records;   // in chain order
+  std::string text;               // the decoded string area (for the taxpayer's search key)
+  std::string fault;              // empty when the chain is valid
+};
+
+class DataImage {
+ public:
+  explicit DataImage(Bytes& b) : b_(b) {
+    records_ = b.size() < static_cast<size_t>(lio::fmt::kHeaderSize)
+                   ? 0
+                   : static_cast<int32_t>((b.size() - lio::fmt::kHeaderSize) / sr::kRecordLength);
+    records_ = std::min<int32_t>(records_, kScreenDataMaxRecord);
+  }
+  int32_t records() const { return records_; }
+  uint8_t* Rec(int32_t n) { return b_.data() + lio::fmt::RecordOffset(n, sr::kRecordLength); }
+  int Read(int32_t n, uint8_t* rec) {
+    if (n < 1 || n > records_) return lio::kErrRange;
+    std::memcpy(rec, Rec(n), sr::kRecordLength);
+    return 0;
+  }
+
+  // Walks the chain from head as the reader does; the fault is described when it fails.
+  Chain Walk(int32_t head, const std::string& prefix) {
+    Chain c;
+    c.head = head;
+    c.prefix = prefix;
+    std::string key = prefix + "0000";
+    bool taxpayer = IsTaxpayer(key);
+    int slots = taxpayer ? sr::kTaxpayerSlots : sr::kScreenSlots;
+    int chars = (taxpayer ? sr::kTaxpayerTextSize : sr::kScreenTextSize) - 1;
+    std::vector<int32_t> numeric(static_cast<size_t>(slots), 0);
+    std::string text(static_cast<size_t>(chars), ' ');
+    uint16_t nextp[kNextpEntries] = {};
+    bool filler_ok = false;
+    auto read = [this](int32_t n, uint8_t* rec) { return Read(n, rec); };
+    sr::ChainFault f = sr::ReadChain(read, key.c_str(), head, numeric.data(), slots, text.data(), chars, nextp,
+                                     &filler_ok);
+    for (uint16_t n : nextp) {
+      if (n == 0) break;
+      c.records.push_back(n);
+    }
+    if (f.number != 0) {
+      char msg[80];
+      std::snprintf(msg, sizeof msg, sr::FaultText(f.number), f.value);
+      c.fault = "record " + std::to_string(f.record) + ": " + msg;
+    } else if (!filler_ok) {
+      c.fault = "the bytes after the data stream are not the filler";
+    } else {
+      std::set<int32_t> seen(c.records.begin(), c.records.end());
+      if (seen.size() != c.records.size()) c.fault = "the chain visits a record twice";
+    }
+    c.text = text;
+    return c;
+  }
+
+ private:
+  Bytes& b_;
+  int32_t records_ = 0;
+};
+
+// Replaces the contents of a file in place so that every moment of it is safe: the new header
+// with the modified flag first (synced), then the rest and the length (synced), then the clean
+// header (synced). A cut anywhere leaves a file the program refuses and this repair redoes.
+bool Replace(const std::string& path, const Bytes& bytes, const std::vector<int32_t>* only_records,
+             int record_length, std::string* error) {
+  platform::FileSystem* fs = platform::RealFileSystem();
+  std::unique_ptr<platform::File> f;
+  platform::Status s = fs->Exists(path) ? fs->Open(path, platform::OpenMode::kReadWrite, f) : fs->Create(path, f);
+  if (!s.ok()) {
+    *error = s.ToString();
+    return false;
+  }
+  auto write = [&](uint64_t at, const uint8_t* p, size_t n) {
+    size_t done = 0;
+    platform::Status w = f->WriteAt(at, p, n, &done);
+    if (w.ok() && done != n) w = platform::Status::Error(platform::StatusCode::kIo, "short write of " + path);
+    if (!w.ok()) s = w;
+    return w.ok();
+  };
+  auto sync = [&]() {
+    platform::Status w = f->Sync();
+    if (!w.ok()) s = w;
+    return w.ok();
+  };
+  uint8_t h[lio::fmt::kHeaderSize];
+  std::memcpy(h, bytes.data(), sizeof h);
+  h[lio::fmt::kOffModified] = 1;
+  bool ok = write(0, h, sizeof h) && sync();
+  if (ok && only_records) {
+    for (int32_t n : *only_records) {
+      uint64_t at = static_cast<uint64_t>(lio::fmt::RecordOffset(n, record_length));
+      if (!(ok = write(at, bytes.data() + at, static_cast<size_t>(record_length)))) break;
+    }
+  } else if (ok) {
+    ok = write(lio::fmt::kHeaderSize, bytes.data() + lio::fmt::kHeaderSize, bytes.size() - lio::fmt::kHeaderSize);
+  }
+  if (ok) {
+    platform::Status t = f->Truncate(bytes.size());
+    if (!t.ok()) s = t, ok = false;
+  }
+  ok = ok && sync() && write(0, bytes.data(), lio::fmt::kHeaderSize) && sync();
+  platform::Status c = f->Close();
+  if (ok && !c.ok()) s = c, ok = false;
+  if (!ok) *error = s.ToString();
+  return ok;
+}
+
+// Builds a key file of the keys through lio in a temporary file and returns its bytes.
+bool BuildKeyFile(const std::string& temp, int key_length, const std::map<std::string, int32_t>& keys, Bytes& out,
+                  std::string* error) {
+  if (platform::FileExists(temp)) platform::RemoveFile(temp);
+  int rc = lio::lioCreate(temp, key_length, lio::kKindKey);
+  if (rc < 0) {
+    *error = "cannot create " + temp + ": " + lio::lioErrorText(rc);
+    return false;
+  }
+  int slot = lio::lioOpen(temp);
+  if (slot < 0) {
+    *error = "cannot open " + temp + ": " + lio::lioErrorText(slot);
+    return false;
+  }
+  for (const auto& [key, value] : keys) {
+    int32_t r = lio::lioInsert(slot, key, value);
+    if (r != value) {
+      lio::lioClose(slot);
+      *error = "inserting \"" + key + "\" into " + temp + " failed: " + lio::lioErrorText(r);
+      return false;
+    }
+  }
+  rc = lio::lioClose(slot);
+  if (rc < 0) {
+    *error = "closing " + temp + " failed: " + lio::lioErrorText(rc);
+    return false;
+  }
+  platform::Status s = platform::ReadSmallFile(temp, kMaxFileBytes, out);
+  if (!s.ok()) {
+    *error = s.ToString();
+    return false;
+  }
+  return true;
+}
+
+std::string Padded(int32_t v, int width) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%0*d", width, static_cast<int>(v));
+  return buf;
+}
+
+class Repair {
+ public:
+  Repair(const std::string& dir, RepairReport& r) : dir_(dir), r_(r) {}
+
+  void Run() {
+    DataCheckReport before = CheckDataDir(dir_);
+    if (before.ok()) {
+      Say(dir_ + ": sound already (" + std::to_string(before.returns) + " returns, " +
+          std::to_string(before.instances) + " stored screens); nothing to repair");
+      r_.ok = true;
+      return;
+    }
+    Say("the check found " + std::to_string(before.faults.size()) + " fault(s), the first: " +
+        FormatFault(before.faults[0]));
+    if (!ReadData() || !PlanPreparers()) return;
+    ReadOldKeys();
+    FindChains();
+    ChooseChains();
+    PlanDataFile();
+    if (!PlanKeyFiles()) return;
+    if (!Commit()) return;
+    DataCheckReport after = CheckDataDir(dir_);
+    for (const auto& f : after.faults) Say("still faulty: " + FormatFault(f));
+    r_.ok = after.ok();
+    if (r_.ok) {
+      Say(dir_ + ": sound (" + std::to_string(after.returns) + " returns, " + std::to_string(after.instances) +
+          " stored screens)");
+    }
+  }
+
+ private:
+  void Say(std::string line) { r_.lines.push_back(std::move(line)); }
+  std::string Path(const char* name) const { return Join(dir_, name); }
+
+  bool ReadData() {
+    platform::Status s = platform::ReadSmallFile(Path(kScreenDataName), kMaxFileBytes, data_);
+    if (!s.ok() || data_.size() < static_cast<size_t>(lio::fmt::kHeaderSize)) {
+      Say(std::string(kScreenDataName) + " cannot be read or holds no header (" + s.ToString() +
+          "); the records are beyond repair");
+      return false;
+    }
+    // A record cut short at the end of the file (a growth write torn by a crash) is no record.
+    size_t whole = (data_.size() - lio::fmt::kHeaderSize) / sr::kRecordLength;
+    size_t size = lio::fmt::kHeaderSize + whole * sr::kRecordLength;
+    if (size != data_.size()) {
+      Say(std::string(kScreenDataName) + ": " + std::to_string(data_.size() - size) +
+          " bytes after the last whole record are dropped");
+      data_.resize(size);
+    }
+    return true;
+  }
+
+  // The preparer file: one whose only fault is its modified flag gets the flag cleared.
+  bool PlanPreparers() {
+    lio::CheckOptions opt;
+    opt.expect_kind = lio::kKindRecord;
+    opt.expect_size = kPreparerRecordLength;
+    opt.accept_modified = true;
+    lio::CheckReport c = lio::CheckFile(Path(kPreparerFileName), opt);
+    if (!c.ok() || c.highest < kPreparerRecords) {
+      std::string why = c.ok() ? "holds fewer than 20 records" : c.faults[0].text;
+      Say(std::string(kPreparerFileName) + " is damaged beyond its modified flag (" + why +
+          "); it is beyond this repair");
+      return false;
+    }
+    if (c.modified) {
+      if (!platform::ReadSmallFile(Path(kPreparerFileName), kMaxFileBytes, prep_).ok() ||
+          prep_.size() < static_cast<size_t>(lio::fmt::kHeaderSize)) {
+        Say(std::string(kPreparerFileName) + " cannot be read");
+        return false;
+      }
+      prep_[lio::fmt::kOffModified] = 0;
+      Say(std::string(kPreparerFileName) + ": the 20 preparer records are sound; the modified flag is cleared");
+    }
+    return true;
+  }
+
+  // The old screen keys, read as far as they are readable: record number -> storage key.
+  void ReadOldKeys() {
+    lio::CheckOptions opt;
+    opt.expect_kind = lio::kKindKey;
+    opt.expect_size = kScreenKeyLength;
+    opt.accept_modified = true;
+    lio::CheckReport c = lio::CheckFile(Path(kScreenKeyName), opt);
+    if (!c.readable || !c.key_file) {
+      Say(std::string(kScreenKeyName) + " is missing or unreadable; instance numbers are assigned from 0000");
+      return;
+    }
+    trusted_keys_ = c.ok();
+    if (!trusted_keys_) {
+      Say(std::string(kScreenKeyName) + " is damaged (" + c.faults[0].text + "); " + std::to_string(c.all_keys.size()) +
+          " of its keys are readable and used");
+    }
+    for (const auto& k : c.all_keys) {
+      if (k.key == kScreenEndKey) continue;
+      if (k.key.size() != static_cast<size_t>(kScreenKeyLength) || !Digits(k.key, 0, 5) || !Digits(k.key, 11, 4)) {
+        Say("old key \"" + k.key + "\" is not a storage key; ignored");
+        continue;
+      }
+      old_keys_.push_back({k.key, k.value});
+    }
+  }
+
+  void FindChains() {
+    DataImage img(data_);
+    for (int32_t n = 1; n <= img.records(); ++n) {
+      const uint8_t* rec = img.Rec(n);
+      if (rec[sr::kOffSequence] != sr::kFirstSequence || !PlausiblePrefix(rec)) continue;
+      if (Crc16(rec, sr::kOffCrc) != lio::GetLE16(rec + sr::kOffCrc)) continue;
+      chains_[n] = img.Walk(n, std::string(reinterpret_cast<const char*>(rec), sr::kKeyPrefixLength));
+    }
+  }
+
+  bool Take(const Chain& c, const std::string& key) {
+    for (int32_t n : c.records) {
+      if (owner_.count(n)) {
+        Say("chain at record " + std::to_string(c.head) + " for \"" + key + "\" dropped: record " +
+            std::to_string(n) + " belongs to the kept chain of \"" + owner_[n] + "\"");
+        r_.dropped += 1;
+        return false;
+      }
+    }
+    for (int32_t n : c.records) owner_[n] = key;
+    kept_[key] = c.head;
+    taken_heads_.insert(c.head);
+    return true;
+  }
+
+  // First the chains the old keys point at, then the others (see docs/repair.md).
+  void ChooseChains() {
+    for (const auto& [key, head] : old_keys_) {
+      auto it = chains_.find(head);
+      std::string why;
+      if (head < 1 || head > DataImage(data_).records()) {
+        why = "record " + std::to_string(head) + " is not in the data file";
+      } else if (it == chains_.end()) {
+        why = "record " + std::to_string(head) + " is not the valid first record of an instance";
+      } else if (it->second.prefix != key.substr(0, sr::kKeyPrefixLength)) {
+        why = "record " + std::to_string(head) + " belongs to \"" + it->second.prefix + "\"";
+      } else if (!it->second.fault.empty()) {
+        why = it->second.fault;
+      }
+      if (!why.empty()) {
+        if (it != chains_.end()) reported_heads_.insert(head);
+        Say("instance \"" + key + "\" dropped: " + why);
+        r_.dropped += 1;
+        continue;
+      }
+      if (kept_.count(key) || taken_heads_.count(head)) continue;
+      Take(it->second, key);
+    }
+    for (const auto& [head, c] : chains_) {
+      if (taken_heads_.count(head) || reported_heads_.count(head)) continue;
+      if (!c.fault.empty()) {
+        Say("chain at record " + std::to_string(head) + " for \"" + c.prefix + "\" dropped: " + c.fault);
+        r_.dropped += 1;
+        continue;
+      }
+      int instance = 0;
+      bool prefix_kept = false;
+      for (const auto& [key, h] : kept_) {
+        if (key.compare(0, sr::kKeyPrefixLength, c.prefix) == 0) prefix_kept = true;
+      }
+      if (trusted_keys_ && prefix_kept) {
+        Say("chain at record " + std::to_string(head) + " for \"" + c.prefix +
+            "\" dropped: not in the key file, and that screen has kept instances, so its number is unknown");
+        r_.dropped += 1;
+        continue;
+      }
+      while (kept_.count(c.prefix + Padded(instance, 4))) ++instance;
+      std::string key = c.prefix + Padded(instance, 4);
+      if (Take(c, key)) Say("chain at record " + std::to_string(head) + " kept as \"" + key + "\" (not in the key file)");
+    }
+    r_.kept = static_cast<int32_t>(kept_.size());
+    Say(std::to_string(r_.kept) + " instance(s) kept");
+  }
+
+  // The header and free list of the data file; the records of kept chains stay as they are.
+  void PlanDataFile() {
+    DataImage img(data_);
+    // Every record up to the last one that is in a kept chain or not zero is accounted for
+    // (in use or free); zero records after it lie beyond the records handed out.
+    int32_t top = 0;
+    for (const auto& [n, key] : owner_) top = std::max(top, n);
+    for (int32_t n = img.records(); n > top; --n) {
+      const uint8_t* rec = img.Rec(n);
+      if (!std::all_of(rec, rec + sr::kRecordLength, [](uint8_t b) { return b == 0; })) {
+        top = n;
+        break;
+      }
+    }
+    std::vector<int32_t> free_list;
+    for (int32_t n = 1; n <= top; ++n) {
+      if (!owner_.count(n)) free_list.push_back(n);
+    }
+    for (size_t i = 0; i < free_list.size(); ++i) {
+      uint8_t* rec = img.Rec(free_list[i]);
+      uint8_t want[sr::kRecordLength] = {};
+      lio::PutLE32(want, i + 1 < free_list.size() ? free_list[i + 1] : 0);
+      if (std::memcmp(rec, want, sizeof want) != 0) {
+        std::memcpy(rec, want, sizeof want);
+        data_writes_.push_back(free_list[i]);
+      }
+    }
+    uint8_t* w = data_.data();
+    std::memset(w + lio::fmt::kOffMinKeys, 0, lio::fmt::kHeaderSize - lio::fmt::kOffMinKeys);
+    w[lio::fmt::kOffMinKeys] = lio::fmt::kMinKeysValue;
+    w[lio::fmt::kOffKind] = lio::fmt::kKindRecordFile;
+    w[lio::fmt::kOffKeyLength] = static_cast<uint8_t>(sr::kRecordLength & 0xFF);
+    lio::PutLE32(w + lio::fmt::kOffFreeHead, free_list.empty() ? 0 : free_list[0]);
+    lio::PutLE16(w + lio::fmt::kOffRecordLength, sr::kRecordLength);
+    lio::PutLE32(w + lio::fmt::kOffInUse, static_cast<int32_t>(owner_.size()));
+    r_.freed = static_cast<int32_t>(free_list.size());
+    Say(std::string(kScreenDataName) + ": " + std::to_string(owner_.size()) + " record(s) in kept chains, " +
+        std::to_string(free_list.size()) + " free (" + std::to_string(data_writes_.size()) + " rewritten as free)");
+  }
+
+  bool PlanKeyFiles() {
+    std::map<std::string, int32_t> screen_keys(kept_.begin(), kept_.end());
+    screen_keys[kScreenEndKey] = kEndKeyValue;
+    std::map<std::string, int32_t> search_keys;
+    search_keys[kSearchFirstEndKey] = kEndKeyValue;
+    search_keys[kSearchLastEndKey] = kEndKeyValue;
+    for (const auto& [key, head] : kept_) {
+      if (key.compare(5, 10, "0010  0000") != 0) continue;
+      std::string search = chains_[head].text.substr(0, 6);
+      int32_t reference = std::stoi(key.substr(0, 5));
+      if (search[0] == ' ' || search[0] == '~' ||
+          !std::all_of(search.begin(), search.end(), [](char c) { return c >= 0x20 && c <= 0x7E; })) {
+        Say("return " + key.substr(0, 5) + ": the taxpayer record holds no usable search key \"" + search +
+            "\"; it is not listed in the search file");
+        continue;
+      }
+      search_keys[search + key.substr(0, 5)] = reference;
+      r_.returns += 1;
+    }
+    std::string error;
+    if (!BuildKeyFile(Path(kScreenKeyName) + ".new", kScreenKeyLength, screen_keys, new_keys_, &error) ||
+        !BuildKeyFile(Path(kSearchFileName) + ".new", kSearchKeyLength, search_keys, new_search_, &error)) {
+      Say("building the new key files failed: " + error + "; nothing was changed");
+      return false;
+    }
+    Say(std::string(kScreenKeyName) + ": " + std::to_string(kept_.size()) + " storage key(s) and the end key");
+    Say(std::string(kSearchFileName) + ": " + std::to_string(r_.returns) + " return(s) and the two end keys");
+    return true;
+  }
+
+  // Backups of every file about to change (synced), then the data file, the key files and the
+  // preparer file in place.
+  bool Commit() {
+    const char* names[] = {kScreenDataName, kScreenKeyName, kSearchFileName, kPreparerFileName};
+    int n = 1;
+    for (;; ++n) {
+      bool taken = false;
+      for (const char* name : names) taken = taken || platform::FileExists(Path(name) + ".bad-" + std::to_string(n));
+      if (!taken) break;
+    }
+    r_.backup_suffix = ".bad-" + std::to_string(n);
+    for (const char* name : names) {
+      if (std::strcmp(name, kPreparerFileName) == 0 && prep_.empty()) continue;
+      Bytes old;
+      if (!platform::FileExists(Path(name))) continue;
+      platform::Status s = platform::ReadSmallFile(Path(name), kMaxFileBytes, old);
+      if (s.ok()) s = platform::WriteSmallFile(Path(name) + r_.backup_suffix, old, true);
+      if (!s.ok()) {
+        Say("backing up " + std::string(name) + " failed: " + s.ToString() + "; nothing was changed");
+        return false;
+      }
+    }
+    platform::Status s = platform::RealFileSystem()->SyncDir(dir_.empty() ? "." : dir_);
+    if (!s.ok()) {
+      Say("syncing the directory failed: " + s.ToString() + "; nothing was changed");
+      return false;
+    }
+    Say("the old files are kept as *" + r_.backup_suffix);
+    r_.changed = true;
+    std::string error;
+    bool ok = Replace(Path(kScreenDataName), data_, &data_writes_, sr::kRecordLength, &error) &&
+              Replace(Path(kScreenKeyName), new_keys_, nullptr, 0, &error) &&
+              Replace(Path(kSearchFileName), new_search_, nullptr, 0, &error) &&
+              (prep_.empty() || Replace(Path(kPreparerFileName), prep_, nullptr, 0, &error));
+    if (!ok) {
+      Say("writing failed: " + error + "; the files are left refused, the backups hold the old contents");
+      return false;
+    }
+    platform::RemoveFile(Path(kScreenKeyName) + ".new");
+    platform::RemoveFile(Path(kSearchFileName) + ".new");
+    platform::RealFileSystem()->SyncDir(dir_.empty() ? "." : dir_);
+    return true;
+  }
+
+  std::string dir_;
+  RepairReport& r_;
+  Bytes data_, prep_, new_keys_, new_search_;
+  bool trusted_keys_ = false;
+  std::vector<std::pair<std::string, int32_t>> old_keys_;
+  std::map<int32_t, Chain> chains_;          // by first record
+  std::map<int32_t, std::string> owner_;     // record -> the storage key of its kept chain
+  std::map<std::string, int32_t> kept_;      // storage key -> first record
+  std::set<int32_t> taken_heads_;
+  std::set<int32_t> reported_heads_;         // chains reported dropped through an old key
+  std::vector<int32_t> data_writes_;         // records rewritten as free
+};
+
+}  // namespace
+
+RepairReport RepairDataDir(const std::string& dir) {
+  RepairReport report;
+  std::string error;
+  int lock = platform::LockDirectory(dir, &error);
+  if (lock < 0) {
+    report.lines.push_back(error);
+    return report;
+  }
+  Repair(dir, report).Run();
+  platform::UnlockDirectory(lock);
+  return report;
+}
+
+}  // namespace store

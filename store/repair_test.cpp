@@ -1,0 +1,371 @@
+// Tests of the data-directory repair: a crash at every write or sync of a sequence of saves
+// followed by the repair of the refused files, and plain damage (a key file deleted, a wrong
+// search key, a flipped byte, a modified flag) repaired back to a directory that checks.
+#include "store/repair.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "console/boxes.h"
+#include "platform/file_fault.h"
+#include "store/screen_records_testing.h"
+
+namespace store {
+namespace {
+
+using testing::Bytes;
+using testing::Describe;
+using testing::FillLetters;
+using testing::SetText;
+
+const char* const kFiles[] = {kSearchFileName, kScreenDataName, kScreenKeyName, kPreparerFileName};
+
+std::string Lines(const RepairReport& r) {
+  std::string s;
+  for (const auto& l : r.lines) s += "  " + l + "\n";
+  return s;
+}
+
+// The letters stored under an instance of return 42 (0: not on file).
+int Letters(const char* id, int instance = 0) {
+  ScreenBuf& b = ScreenBuffer();
+  if (!GetRec(b, id, instance)) return 0;
+  return static_cast<int>(std::string(b.text, 768).find_last_not_of(' ') + 1);
+}
+
+class Repairs : public testing::RecordsDir {
+ public:
+  // Stores letters under an instance of the current return.
+  void Store(const char* id, int instance, int letters) {
+    ScreenBuf& b = ScreenBuffer();
+    GetRec(b, id, instance);
+    std::memset(b.text, ' ', 768);
+    FillLetters(b, letters);
+    ASSERT_TRUE(PutRec(b, true));
+  }
+  // A return with a taxpayer record holding the search key, and its search-file key.
+  void Taxpayer(int32_t reference, const std::string& search) {
+    Nav().reference = reference;
+    ScreenBuf& t = TaxpayerBuf();
+    GetRec(t, sr::kTaxpayerScreenId, 0);
+    std::memset(t.text, ' ', 512);
+    SetText(t, 0, search);
+    ASSERT_TRUE(PutRec(t, true));
+    std::string key = search + std::string(6 - search.size(), ' ');
+    char ref[8];
+    std::snprintf(ref, sizeof ref, "%05d", static_cast<int>(reference));
+    ASSERT_EQ(lio::lioInsert(Files().TpSF, key + ref, reference), reference);
+    ASSERT_EQ(lio::lioFlush(Files().TpSF), 0);
+  }
+  RepairReport RunRepair() {
+    Close();
+    lio::lioInit();
+    RepairReport r = RepairDataDir(dir_);
+    return r;
+  }
+};
+
+// Three returns: 41 SMITH, 42 JONES with three instances (two of one screen), 43 BROWN.
+void Populate(Repairs& t) {
+  t.Taxpayer(41, "SMITH");
+  t.Store("W010A ", 0, 30);
+  t.Taxpayer(43, "BROWN");
+  t.Store("SCHA  ", 0, 600);
+  t.Taxpayer(42, "JONES");
+  t.Store("W010A ", 0, 10);
+  t.Store("W010A ", 1, 500);
+  t.Store("SCHA  ", 0, 250);
+}
+
+TEST_F(Repairs, DamagedFilesAreRebuiltFromTheRecords) {
+  struct Case {
+    const char* name;
+    void (*damage)(Repairs&);
+    // Expected afterwards: the letters of return 42's instances and return 41's W010A.
+    int w0, w1, scha, smith_w0;
+    int dropped;
+    const char* line;  // a line the report must hold
+  } cases[] = {
+      {"the screen key file deleted",
+       [](Repairs& t) { ASSERT_TRUE(platform::RemoveFile(t.Path(kScreenKeyName)).ok()); }, 10, 500, 250, 30, 0,
+       "T91SC.KEY is missing or unreadable"},
+      {"a wrong search key",
+       [](Repairs& t) {
+         t.Open();
+         ASSERT_EQ(lio::lioDelete(Files().TpSF, "JONES 00042"), 42);
+         ASSERT_EQ(lio::lioInsert(Files().TpSF, "JONEX 00042", 42), 42);
+         t.Close();
+       },
+       10, 500, 250, 30, 0, "T91PT.SCH: 3 return(s) and the two end keys"},
+      {"a flipped byte in the second record of an instance",
+       [](Repairs& t) {
+         t.Open();
+         ScreenBuf& b = ScreenBuffer();
+         Nav().reference = 42;
+         ASSERT_EQ(GetRec(b, "W010A ", 1), 1);
+         int32_t second = b.Nextp[1];
+         t.Damage(second, [](uint8_t* rec) { rec[100] ^= 0x01; }, false);
+         t.Close();
+       },
+       10, 0, 250, 30, 1, "instance \"00042W010A 0001\" dropped: record"},
+      {"the data file's modified flag",
+       [](Repairs& t) {
+         Bytes b = t.Read(kScreenDataName);
+         b[lio::fmt::kOffModified] = 1;
+         t.Write(kScreenDataName, b);
+       },
+       10, 500, 250, 30, 0, "8 instance(s) kept"},
+      {"the preparer file's modified flag",
+       [](Repairs& t) {
+         Bytes b = t.Read(kPreparerFileName);
+         b[lio::fmt::kOffModified] = 1;
+         t.Write(kPreparerFileName, b);
+       },
+       10, 500, 250, 30, 0, "modified flag is cleared"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    Populate(*this);
+    Close();
+    c.damage(*this);
+    if (HasFailure()) return;
+    EXPECT_FALSE(CheckDataDir(dir_).ok()) << "the damage shows";
+    RepairReport r = RunRepair();
+    EXPECT_TRUE(r.ok) << Lines(r);
+    EXPECT_TRUE(r.changed);
+    EXPECT_EQ(r.dropped, c.dropped) << Lines(r);
+    EXPECT_NE(Lines(r).find(c.line), std::string::npos) << Lines(r);
+    DataCheckReport check = CheckDataDir(dir_);
+    EXPECT_TRUE(check.ok()) << Describe(check);
+    EXPECT_EQ(check.returns, 3);
+    EXPECT_TRUE(platform::FileExists(Path(kScreenDataName) + r.backup_suffix));
+    Open();
+    ResetScreenRecords();
+    Nav().reference = 42;
+    EXPECT_EQ(Letters("W010A ", 0), c.w0);
+    EXPECT_EQ(Letters("W010A ", 1), c.w1);
+    EXPECT_EQ(Letters("SCHA  ", 0), c.scha);
+    Nav().reference = 41;
+    EXPECT_EQ(Letters("W010A ", 0), c.smith_w0);
+    Nav().reference = 43;
+    EXPECT_EQ(Letters("SCHA  ", 0), 600);
+    EXPECT_EQ(lio::lioSearch(Files().TpSF, "JONES 00042"), 42);
+    // The repaired directory takes further saves.
+    Nav().reference = 42;
+    Store("W010B ", 0, 40);
+    Close();
+    EXPECT_TRUE(CheckDataDir(dir_).ok());
+  }
+}
+
+TEST_F(Repairs, ASoundDirectoryIsLeftAlone) {
+  Populate(*this);
+  Close();
+  Bytes before = Read(kScreenKeyName);
+  RepairReport r = RunRepair();
+  EXPECT_TRUE(r.ok) << Lines(r);
+  EXPECT_FALSE(r.changed);
+  EXPECT_NE(Lines(r).find("nothing to repair"), std::string::npos) << Lines(r);
+  EXPECT_EQ(Read(kScreenKeyName), before);
+  EXPECT_FALSE(platform::FileExists(Path(kScreenKeyName) + ".bad-1"));
+}
+
+TEST_F(Repairs, RecordsBeyondRepairAreReportedAndNothingIsChanged) {
+  Populate(*this);
+  Close();
+  // A preparer file cut to its header, the data file's flag set.
+  Bytes p = Read(kPreparerFileName);
+  p.resize(lio::fmt::kHeaderSize);
+  platform::RemoveFile(Path(kPreparerFileName));
+  ASSERT_TRUE(platform::WriteSmallFile(Path(kPreparerFileName), p, true).ok());
+  Bytes d = Read(kScreenDataName);
+  d[lio::fmt::kOffModified] = 1;
+  Write(kScreenDataName, d);
+  RepairReport r = RunRepair();
+  EXPECT_FALSE(r.ok);
+  EXPECT_FALSE(r.changed);
+  EXPECT_NE(Lines(r).find("T91PR.DAT is damaged beyond its modified flag"), std::string::npos) << Lines(r);
+  EXPECT_EQ(Read(kScreenDataName), d);
+}
+
+// The crash sequence: the child saves under a fault plan and leaves its files as a power loss
+// would; the parent repairs a refused directory and compares it with the saves that completed.
+struct Op {
+  const char* id;
+  int letters;
+  bool erase;
+};
+const Op kOps[] = {
+    {"W010A ", 10, false}, {"W010B ", 500, false}, {"W010A ", 300, false}, {"W010B ", 0, true},
+    {"W010A ", 0, false},  {"SCHA  ", 250, false}, {"W010B ", 20, false},  {"SCHA  ", 30, false},
+};
+constexpr int kOpCount = sizeof kOps / sizeof kOps[0];
+const char* const kIds[] = {"W010A ", "W010B ", "SCHA  "};
+
+std::map<std::string, int> ModelAfter(int k) {
+  std::map<std::string, int> m;
+  for (const char* id : kIds) m[id] = 0;
+  for (int i = 0; i < k; ++i) m[kOps[i].id] = kOps[i].erase ? 0 : kOps[i].letters;
+  return m;
+}
+
+struct Child {
+  platform::MemFileSystem mem;
+  std::unique_ptr<platform::FaultFileSystem> faults;
+  std::string dir;
+  platform::CrashMode mode = platform::CrashMode::kKeepAll;
+  uint32_t seed = 0;
+};
+Child* g_child = nullptr;
+
+void DumpChild(int) {
+  Child& c = *g_child;
+  if (c.faults->crashed()) c.mem.Crash(c.mode, c.seed);
+  for (const char* name : kFiles) {
+    std::string path = c.dir + "/" + name;
+    Bytes b;
+    if (!c.mem.GetFile(path, b)) continue;
+    platform::RemoveFile(path);
+    platform::WriteSmallFile(path, b, true);
+  }
+}
+
+class Keep : public ::testing::MatcherInterface<const std::string&> {
+ public:
+  explicit Keep(std::string* out) : out_(out) {}
+  bool MatchAndExplain(const std::string& s, ::testing::MatchResultListener*) const override {
+    *out_ = s;
+    return true;
+  }
+  void DescribeTo(std::ostream* os) const override { *os << "anything (kept)"; }
+
+ private:
+  std::string* out_;
+};
+
+class CrashRepairs : public testing::RecordsDir {
+ public:
+  void SetUp() override {
+    testing::RecordsDir::SetUp();
+    Close();
+    for (const char* name : kFiles) base_[name] = Read(name);
+  }
+
+  [[noreturn]] void RunChild(const platform::FaultPlan& plan, platform::CrashMode mode, uint32_t seed) {
+    static Child child;
+    g_child = &child;
+    child.dir = dir_;
+    child.mode = mode;
+    child.seed = seed;
+    for (const char* name : kFiles) child.mem.SetFile(Path(name), base_[name]);
+    child.faults = std::make_unique<platform::FaultFileSystem>(&child.mem);
+    lio::lioInit(child.faults.get());
+    Open();
+    console::SetShutdownHook(DumpChild);
+    child.faults->Arm(plan);
+    for (int i = 0; i < kOpCount; ++i) {
+      const Op& op = kOps[i];
+      ScreenBuf& b = ScreenBuffer();
+      GetRec(b, op.id, 0);
+      if (op.erase) {
+        EraRec(b);
+      } else {
+        std::memset(b.text, ' ', 768);
+        FillLetters(b, op.letters);
+        PutRec(b, true);
+      }
+      std::fprintf(stderr, "done %d\n", i + 1);
+    }
+    std::fprintf(stderr, "%s\n", child.faults->fired() ? "fired" : "unfired");
+    DumpChild(0);
+    std::_Exit(0);
+  }
+
+  // Runs the sequence under the plan, repairs a refused result; false once the plan no longer fires.
+  bool Try(const platform::FaultPlan& plan, platform::CrashMode mode, uint32_t seed) {
+    for (const char* name : kFiles) {
+      platform::RemoveFile(Path(name));
+      EXPECT_TRUE(platform::WriteSmallFile(Path(name), base_[name], true).ok());
+    }
+    std::string err;
+    EXPECT_EXIT(RunChild(plan, mode, seed), [](int) { return true; },
+                ::testing::Matcher<const std::string&>(new Keep(&err)));
+    int done = 0;
+    for (size_t at = err.find("done "); at != std::string::npos; at = err.find("done ", at + 1)) {
+      done = std::atoi(err.c_str() + at + 5);
+    }
+    lio::lioInit();
+    bool refused = false;
+    for (const char* name : kFiles) {
+      int slot = lio::lioOpen(Path(name));
+      if (slot == lio::kErrModified) refused = true;
+    }
+    lio::lioInit();
+    if (refused) {
+      for (const char* name : kFiles) platform::RemoveFile(Path(name) + ".bad-1");
+      ++repaired_;
+      RepairReport r = RepairDataDir(dir_);
+      EXPECT_TRUE(r.ok) << Lines(r) << err;
+      DataCheckReport c = CheckDataDir(dir_);
+      EXPECT_TRUE(c.ok()) << Describe(c) << Lines(r);
+      Open();
+      ResetScreenRecords();
+      std::map<std::string, int> got;
+      for (const char* id : kIds) got[id] = Letters(id);
+      Close();
+      // Every completed save is there; the instance of the save in progress holds its old or
+      // new contents, or is gone when it was being rewritten in place (its old records are
+      // overwritten by the save, so only a complete new chain can survive).
+      bool matches = got == ModelAfter(done);
+      if (done < kOpCount) {
+        std::map<std::string, int> lost = ModelAfter(done);
+        lost[kOps[done].id] = 0;
+        matches = matches || got == ModelAfter(done + 1) || got == lost;
+        if (got == lost && got != ModelAfter(done) && got != ModelAfter(done + 1)) ++lost_;
+      }
+      EXPECT_TRUE(matches) << "after " << done << " steps: W010A " << got["W010A "] << " W010B " << got["W010B "]
+                           << " SCHA " << got["SCHA  "] << "\n"
+                           << Lines(r) << err;
+    }
+    return err.find("unfired") == std::string::npos;
+  }
+
+  std::map<std::string, Bytes> base_;
+  int repaired_ = 0, lost_ = 0;
+};
+
+TEST_F(CrashRepairs, EveryRefusedDirectoryIsRepairedWithEveryCompletedSave) {
+  using platform::CrashMode;
+  using platform::FaultKind;
+  using platform::FaultOp;
+  struct Plan {
+    FaultOp op;
+    FaultKind kind;
+    CrashMode mode;
+  } plans[] = {
+      {FaultOp::kWrite, FaultKind::kFail, CrashMode::kKeepAll},  {FaultOp::kWrite, FaultKind::kCrash, CrashMode::kKeepAll},
+      {FaultOp::kWrite, FaultKind::kCrash, CrashMode::kDropAll}, {FaultOp::kSync, FaultKind::kCrash, CrashMode::kKeepAll},
+      {FaultOp::kSync, FaultKind::kCrash, CrashMode::kDropAll},  {FaultOp::kSync, FaultKind::kCrash, CrashMode::kTear},
+      {FaultOp::kWrite, FaultKind::kCrash, CrashMode::kTear},
+  };
+  for (const Plan& p : plans) {
+    uint64_t n = 1;
+    for (; n < 400; ++n) {
+      SCOPED_TRACE("op " + std::to_string(static_cast<int>(p.op)) + " kind " + std::to_string(static_cast<int>(p.kind)) +
+                   " mode " + std::to_string(static_cast<int>(p.mode)) + " n " + std::to_string(n));
+      if (!Try({p.op, n, p.kind}, p.mode, static_cast<uint32_t>(n))) break;
+      if (HasFailure()) return;
+    }
+    EXPECT_LT(n, 400u) << "the sequence ends";
+  }
+  EXPECT_GT(repaired_, 20) << "many crash points left refused files";
+  std::printf("%d refused directories repaired, %d lost the instance being saved\n", repaired_, lost_);
+}
+
+}  // namespace
+}  // namespace store
