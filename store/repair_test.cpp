@@ -12,6 +12,7 @@
 
 #include "console/boxes.h"
 #include "platform/file_fault.h"
+#include "store/screen_records_crash_testing.h"
 #include "store/screen_records_testing.h"
 
 namespace store {
@@ -22,7 +23,6 @@ using testing::Describe;
 using testing::FillLetters;
 using testing::SetText;
 
-const char* const kFiles[] = {kSearchFileName, kScreenDataName, kScreenKeyName, kPreparerFileName};
 
 std::string Lines(const RepairReport& r) {
   std::string s;
@@ -195,119 +195,15 @@ TEST_F(Repairs, RecordsBeyondRepairAreReportedAndNothingIsChanged) {
 
 // The crash sequence: the child saves under a fault plan and leaves its files as a power loss
 // would; the parent repairs a refused directory and compares it with the saves that completed.
-struct Op {
-  const char* id;
-  int letters;
-  bool erase;
-};
-const Op kOps[] = {
-    {"W010A ", 10, false}, {"W010B ", 500, false}, {"W010A ", 300, false}, {"W010B ", 0, true},
-    {"W010A ", 0, false},  {"SCHA  ", 250, false}, {"W010B ", 20, false},  {"SCHA  ", 30, false},
-};
-constexpr int kOpCount = sizeof kOps / sizeof kOps[0];
-const char* const kIds[] = {"W010A ", "W010B ", "SCHA  "};
-
-std::map<std::string, int> ModelAfter(int k) {
-  std::map<std::string, int> m;
-  for (const char* id : kIds) m[id] = 0;
-  for (int i = 0; i < k; ++i) m[kOps[i].id] = kOps[i].erase ? 0 : kOps[i].letters;
-  return m;
-}
-
-struct Child {
-  platform::MemFileSystem mem;
-  std::unique_ptr<platform::FaultFileSystem> faults;
-  std::string dir;
-  platform::CrashMode mode = platform::CrashMode::kKeepAll;
-  uint32_t seed = 0;
-};
-Child* g_child = nullptr;
-
-void DumpChild(int) {
-  Child& c = *g_child;
-  if (c.faults->crashed()) c.mem.Crash(c.mode, c.seed);
-  for (const char* name : kFiles) {
-    std::string path = c.dir + "/" + name;
-    Bytes b;
-    if (!c.mem.GetFile(path, b)) continue;
-    platform::RemoveFile(path);
-    platform::WriteSmallFile(path, b, true);
-  }
-}
-
-class Keep : public ::testing::MatcherInterface<const std::string&> {
+class CrashRepairs : public testing::CrashSequence {
  public:
-  explicit Keep(std::string* out) : out_(out) {}
-  bool MatchAndExplain(const std::string& s, ::testing::MatchResultListener*) const override {
-    *out_ = s;
-    return true;
-  }
-  void DescribeTo(std::ostream* os) const override { *os << "anything (kept)"; }
-
- private:
-  std::string* out_;
-};
-
-class CrashRepairs : public testing::RecordsDir {
- public:
-  void SetUp() override {
-    testing::RecordsDir::SetUp();
-    Close();
-    for (const char* name : kFiles) base_[name] = Read(name);
-  }
-
-  [[noreturn]] void RunChild(const platform::FaultPlan& plan, platform::CrashMode mode, uint32_t seed) {
-    static Child child;
-    g_child = &child;
-    child.dir = dir_;
-    child.mode = mode;
-    child.seed = seed;
-    for (const char* name : kFiles) child.mem.SetFile(Path(name), base_[name]);
-    child.faults = std::make_unique<platform::FaultFileSystem>(&child.mem);
-    lio::lioInit(child.faults.get());
-    Open();
-    console::SetShutdownHook(DumpChild);
-    child.faults->Arm(plan);
-    for (int i = 0; i < kOpCount; ++i) {
-      const Op& op = kOps[i];
-      ScreenBuf& b = ScreenBuffer();
-      GetRec(b, op.id, 0);
-      if (op.erase) {
-        EraRec(b);
-      } else {
-        std::memset(b.text, ' ', 768);
-        FillLetters(b, op.letters);
-        PutRec(b, true);
-      }
-      std::fprintf(stderr, "done %d\n", i + 1);
-    }
-    std::fprintf(stderr, "%s\n", child.faults->fired() ? "fired" : "unfired");
-    DumpChild(0);
-    std::_Exit(0);
-  }
-
   // Runs the sequence under the plan, repairs a refused result; false once the plan no longer fires.
   bool Try(const platform::FaultPlan& plan, platform::CrashMode mode, uint32_t seed) {
-    for (const char* name : kFiles) {
-      platform::RemoveFile(Path(name));
-      EXPECT_TRUE(platform::WriteSmallFile(Path(name), base_[name], true).ok());
-    }
     std::string err;
-    EXPECT_EXIT(RunChild(plan, mode, seed), [](int) { return true; },
-                ::testing::Matcher<const std::string&>(new Keep(&err)));
-    int done = 0;
-    for (size_t at = err.find("done "); at != std::string::npos; at = err.find("done ", at + 1)) {
-      done = std::atoi(err.c_str() + at + 5);
-    }
-    lio::lioInit();
-    bool refused = false;
-    for (const char* name : kFiles) {
-      int slot = lio::lioOpen(Path(name));
-      if (slot == lio::kErrModified) refused = true;
-    }
-    lio::lioInit();
+    int done = RunSequence(plan, mode, seed, nullptr, &err);
+    bool refused = AnyRefused(false);
     if (refused) {
-      for (const char* name : kFiles) platform::RemoveFile(Path(name) + ".bad-1");
+      for (const char* name : testing::kCrashFiles) platform::RemoveFile(Path(name) + ".bad-1");
       ++repaired_;
       RepairReport r = RepairDataDir(dir_);
       EXPECT_TRUE(r.ok) << Lines(r) << err;
@@ -316,17 +212,17 @@ class CrashRepairs : public testing::RecordsDir {
       Open();
       ResetScreenRecords();
       std::map<std::string, int> got;
-      for (const char* id : kIds) got[id] = Letters(id);
+      for (const char* id : testing::kCrashIds) got[id] = Letters(id);
       Close();
       // Every completed save is there; the instance of the save in progress holds its old or
       // new contents, or is gone when it was being rewritten in place (its old records are
       // overwritten by the save, so only a complete new chain can survive).
-      bool matches = got == ModelAfter(done);
-      if (done < kOpCount) {
-        std::map<std::string, int> lost = ModelAfter(done);
-        lost[kOps[done].id] = 0;
-        matches = matches || got == ModelAfter(done + 1) || got == lost;
-        if (got == lost && got != ModelAfter(done) && got != ModelAfter(done + 1)) ++lost_;
+      bool matches = got == testing::CrashModelAfter(done);
+      if (done < testing::kCrashOpCount) {
+        std::map<std::string, int> lost = testing::CrashModelAfter(done);
+        lost[testing::kCrashOps[done].id] = 0;
+        matches = matches || got == testing::CrashModelAfter(done + 1) || got == lost;
+        if (got == lost && got != testing::CrashModelAfter(done) && got != testing::CrashModelAfter(done + 1)) ++lost_;
       }
       EXPECT_TRUE(matches) << "after " << done << " steps: W010A " << got["W010A "] << " W010B " << got["W010B "]
                            << " SCHA " << got["SCHA  "] << "\n"
@@ -335,7 +231,6 @@ class CrashRepairs : public testing::RecordsDir {
     return err.find("unfired") == std::string::npos;
   }
 
-  std::map<std::string, Bytes> base_;
   int repaired_ = 0, lost_ = 0;
 };
 

@@ -1,0 +1,159 @@
+// Shared fixture of the crash tests of the screen records: a child process saves and erases
+// a fixed sequence of instances under a fault plan (a write or sync that fails, or a "crash"
+// that keeps, drops or tears the unsynced writes) and leaves its files as the fault left them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "console/boxes.h"
+#include "platform/file_fault.h"
+#include "store/screen_records_testing.h"
+
+namespace store::testing {
+
+inline const char* const kCrashFiles[] = {kSearchFileName, kScreenDataName, kScreenKeyName, kPreparerFileName};
+inline const char* const kCrashIds[] = {"W010A ", "W010B ", "SCHA  "};
+
+// One step of the sequence: store `letters` letters under id (0: clear it), or erase it.
+struct CrashOp {
+  const char* id;
+  int letters;
+  bool erase;
+};
+inline const CrashOp kCrashOps[] = {
+    {"W010A ", 10, false}, {"W010B ", 500, false}, {"W010A ", 300, false}, {"W010B ", 0, true},
+    {"W010A ", 0, false},  {"SCHA  ", 250, false}, {"W010B ", 20, false},  {"SCHA  ", 30, false},
+};
+inline constexpr int kCrashOpCount = sizeof kCrashOps / sizeof kCrashOps[0];
+
+// What every id holds after the first k steps: letters, or 0 when not on file.
+inline std::map<std::string, int> CrashModelAfter(int k) {
+  std::map<std::string, int> m;
+  for (const char* id : kCrashIds) m[id] = 0;
+  for (int i = 0; i < k; ++i) m[kCrashOps[i].id] = kCrashOps[i].erase ? 0 : kCrashOps[i].letters;
+  return m;
+}
+
+// The child's file system and where its files go when it ends.
+struct CrashChild {
+  platform::MemFileSystem mem;
+  std::unique_ptr<platform::FaultFileSystem> faults;
+  std::string dir;
+  platform::CrashMode mode = platform::CrashMode::kKeepAll;
+  uint32_t seed = 0;
+};
+inline CrashChild* g_crash_child = nullptr;
+
+// Puts the child's files on disk as a power loss at the fault would have left them.
+inline void DumpCrashChild(int) {
+  CrashChild& c = *g_crash_child;
+  if (c.faults->crashed()) c.mem.Crash(c.mode, c.seed);
+  for (const char* name : kCrashFiles) {
+    std::string path = c.dir + "/" + name;
+    Bytes b;
+    if (!c.mem.GetFile(path, b)) continue;
+    platform::RemoveFile(path);
+    platform::WriteSmallFile(path, b, true);
+  }
+}
+
+// A death-test matcher that keeps the child's standard error for the test to read.
+class KeepOutput : public ::testing::MatcherInterface<const std::string&> {
+ public:
+  explicit KeepOutput(std::string* out) : out_(out) {}
+  bool MatchAndExplain(const std::string& s, ::testing::MatchResultListener*) const override {
+    *out_ = s;
+    return true;
+  }
+  void DescribeTo(std::ostream* os) const override { *os << "anything (kept)"; }
+
+ private:
+  std::string* out_;
+};
+
+class CrashSequence : public RecordsDir {
+ public:
+  void SetUp() override {
+    RecordsDir::SetUp();
+    Close();
+    for (const char* name : kCrashFiles) base_[name] = Read(name);
+  }
+
+  // In the child: the files in memory behind the fault injector, the sequence, the dump.
+  [[noreturn]] void RunChild(const platform::FaultPlan& plan, platform::CrashMode mode, uint32_t seed) {
+    static CrashChild child;
+    g_crash_child = &child;
+    child.dir = dir_;
+    child.mode = mode;
+    child.seed = seed;
+    for (const char* name : kCrashFiles) child.mem.SetFile(Path(name), base_[name]);
+    child.faults = std::make_unique<platform::FaultFileSystem>(&child.mem);
+    lio::lioInit(child.faults.get());
+    Open();
+    console::SetShutdownHook(DumpCrashChild);
+    child.faults->Arm(plan);
+    for (int i = 0; i < kCrashOpCount; ++i) {
+      const CrashOp& op = kCrashOps[i];
+      ScreenBuf& b = ScreenBuffer();
+      GetRec(b, op.id, 0);
+      if (op.erase) {
+        EraRec(b);
+      } else {
+        std::memset(b.text, ' ', 768);
+        FillLetters(b, op.letters);
+        PutRec(b, true);
+      }
+      std::fprintf(stderr, "done %d\n", i + 1);
+    }
+    std::fprintf(stderr, "%s\n", child.faults->fired() ? "fired" : "unfired");
+    DumpCrashChild(0);
+    std::_Exit(0);
+  }
+
+  // Puts the starting files back, runs the sequence in a child under the plan, and answers
+  // how many steps completed; *status and *err get the child's exit status and output.
+  int RunSequence(const platform::FaultPlan& plan, platform::CrashMode mode, uint32_t seed, int* status,
+                  std::string* err) {
+    for (const char* name : kCrashFiles) {
+      platform::RemoveFile(Path(name));
+      EXPECT_TRUE(platform::WriteSmallFile(Path(name), base_[name], true).ok());
+    }
+    int st = 0;
+    EXPECT_EXIT(RunChild(plan, mode, seed), ([&st](int s) { st = s; return true; }),
+                ::testing::Matcher<const std::string&>(new KeepOutput(err)));
+    if (status) *status = st;
+    int done = 0;
+    for (size_t at = err->find("done "); at != std::string::npos; at = err->find("done ", at + 1)) {
+      done = std::atoi(err->c_str() + at + 5);
+    }
+    return done;
+  }
+
+  // Whether any of the four files is refused as left modified; with expect_open every other
+  // file must open.
+  bool AnyRefused(bool expect_open) {
+    lio::lioInit();
+    bool refused = false;
+    for (const char* name : kCrashFiles) {
+      int slot = lio::lioOpen(Path(name));
+      if (slot == lio::kErrModified) {
+        refused = true;
+      } else if (expect_open) {
+        EXPECT_GE(slot, 0) << name << " " << lio::lioErrorText(slot);
+      }
+    }
+    lio::lioInit();
+    return refused;
+  }
+
+  std::map<std::string, Bytes> base_;
+};
+
+}  // namespace store::testing
