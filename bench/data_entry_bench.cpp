@@ -159,7 +159,8 @@ void BM_OpenReturn(benchmark::State& state) {
 BENCHMARK(BM_OpenReturn)->Unit(benchmark::kMicrosecond);
 
 // A changed W-2 saved as leaving the screen does: PutRec of the instance, then ChkTp, which
-// rewrites the taxpayer record only when the shared amounts changed (range(0) = 1: they did).
+// rewrites the taxpayer record only when the shared amounts changed (range(0) = 1: they did),
+// both in one save group.
 void BM_SaveInstance(benchmark::State& state) {
   if (!Dir().ok) return state.SkipWithError("setup failed");
   const bool summary_changes = state.range(0) != 0;
@@ -176,8 +177,11 @@ void BM_SaveInstance(benchmark::State& state) {
     if (summary_changes) store::Summary()[20] += 100;
     uint64_t before = platform::SyncCount();
     state.ResumeTiming();
-    if (!store::PutRec(b, false)) return state.SkipWithError("not saved");
-    store::ChkTp();
+    {
+      store::SaveGroup group;
+      if (!store::PutRec(b, false)) return state.SkipWithError("not saved");
+      store::ChkTp();
+    }
     state.PauseTiming();
     syncs += platform::SyncCount() - before;
     state.ResumeTiming();

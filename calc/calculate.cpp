@@ -191,6 +191,8 @@ void SetHandlerLookup(Handler (*lookup)(int index)) { g_lookup = lookup ? lookup
 int CalculateReturn() {
   g_report = CalcReport();
   if (store::Nav().reference == 0) return 0;
+  // Every instance the calculation writes back becomes durable together, at the end.
+  store::SaveGroup group;
   char* tp = store::TaxpayerBuf().text;
   std::vector<int32_t> summary_before(store::Summary(), store::Summary() + store::tp::kSummaryCount);
   char status_before[100];

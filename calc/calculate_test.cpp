@@ -168,7 +168,7 @@ TEST_F(Calculate, AnEmptyReturnWritesTheForcedFormsThatHoldSomethingAndAnEmptyRe
   // Summary went to the taxpayer record.
   store::GetTp();
   EXPECT_EQ(Sum(28), 3400);
-  EXPECT_TRUE(Check().ok());
+  EXPECT_TRUE(Check().ok()) << store::testing::Describe(Check());
 }
 
 TEST_F(Calculate, TheStatusBytesAfterACalculationAndTheFormThatRunsOnlyOnAStatusChange) {

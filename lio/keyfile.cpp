@@ -618,6 +618,45 @@ int32_t lioDelete(int slot, std::string_view key) {
   return w.result;
 }
 
+int32_t lioReplace(int slot, std::string_view key, int32_t value) {
+  LioFile* fp = OpenSlot(slot);
+  if (!fp || fp->read_only) return kErrArg;
+  if (fp->failed) return kErrFailed;
+  if (value < 1 || value > fmt::kMaxNumber24) return kErrArg;
+  if (int rc = Begin(slot)) return rc;
+  LioFile& f = F();
+  Working& w = W();
+  if (CutKey(key, f.key_length, w.sought) == 0) return 0;
+  Counters saved = Save(f);
+  int32_t rec = f.root;
+  int32_t result = 0;
+  int rc = 0;
+  // One descent; the node holding the key is rewritten with the new value, nothing else moves.
+  for (int depth = 1; rec != 0 && rc == 0; ++depth) {
+    if (depth > fmt::kMaxDepth) {
+      rc = kErrCorrupt;
+      break;
+    }
+    Node n;
+    rc = nodRead(rec, n, depth == 1 ? 1 : kOrder);
+    if (rc != 0) break;
+    int mid, hi;
+    if (SearchNode(n, w.sought, mid, hi)) {
+      result = n.items[mid].value;
+      if (result != value) {
+        n.items[mid].value = value;
+        rc = nodWrite(rec, n);
+      }
+      std::strcpy(f.current, w.sought);
+      break;
+    }
+    rec = ChildLeftOf(n, hi);
+  }
+  nodRelease();
+  if (rc != 0) return Fail(f, saved, rc);
+  return result;
+}
+
 int32_t lioSeek(int slot, std::string_view key, char* buf) { return Locate(slot, key, buf, Position::kSeek); }
 int32_t lioNext(int slot, char* buf) { return Locate(slot, {}, buf, Position::kNext); }
 int32_t lioPrev(int slot, char* buf) { return Locate(slot, {}, buf, Position::kPrev); }

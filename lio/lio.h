@@ -90,6 +90,11 @@ int lioClose(int slot);
 // Makes the file clean (see above): the records durable, the clean header written (its sync
 // deferred). 0, kErrHeader, kErrFailed or kErrArg.
 int lioFlush(int slot);
+// Makes the records written since the file became modified durable while it stays modified
+// (the flag stays on disk): for a change whose next step must not reach the disk before them.
+// Nothing written gives 0 without i/o. 0, kErrHeader (the file is failed then), kErrFailed or
+// kErrArg.
+int lioSyncRecords(int slot);
 // Makes the clean header written by the last lioFlush durable (step 4 above); nothing to do
 // gives 0 without i/o. 0, kErrHeader (the file is failed then), kErrFailed or kErrArg.
 int lioSyncHeader(int slot);
@@ -141,6 +146,9 @@ int32_t lioSearch(int slot, std::string_view key);
 // Stores key with value unless present: returns the value now stored (the old one, unchanged,
 // when the key was there). Makes key the current key. Negative on error (never 0).
 int32_t lioInsert(int slot, std::string_view key, int32_t value);
+// Changes the value stored under a present key (one node rewritten); returns the value it had,
+// 0 when the key is absent (nothing changes), negative on error.
+int32_t lioReplace(int slot, std::string_view key, int32_t value);
 // Removes key; returns the value it had, 0 when absent, negative on error.
 int32_t lioDelete(int slot, std::string_view key);
 // The smallest key not less than key (or, when every key is smaller, the largest) is copied to

@@ -333,6 +333,18 @@ int lioFlush(int slot) {
   return 0;
 }
 
+int lioSyncRecords(int slot) {
+  LioFile* f = OpenSlot(slot);
+  if (!f) return kErrArg;
+  if (f->read_only || !f->modified) return 0;
+  if (f->failed) return kErrFailed;
+  if (!f->handle->Sync().ok()) {
+    f->failed = true;
+    return kErrHeader;
+  }
+  return 0;
+}
+
 int lioSyncHeader(int slot) {
   LioFile* f = OpenSlot(slot);
   if (!f) return kErrArg;

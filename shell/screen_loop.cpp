@@ -106,6 +106,7 @@ bool LeaveCheck(Visit& v) {
     return false;
   }
   if (v.handler(9) != 0) {
+    store::SaveGroup group;  // the instance and the taxpayer record it changed commit together
     store::PutRec(store::CurrentBuf(), false);
     v.handler(8);
     if (store::Nav().reference != 0) store::ChkTp();

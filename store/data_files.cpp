@@ -8,6 +8,7 @@
 #include "lio/lio.h"
 #include "platform/sys.h"
 #include "store/file_fatal.h"
+#include "store/screen_records.h"
 
 namespace store {
 namespace {
@@ -56,6 +57,9 @@ void OpenFiles() {
 }
 
 void CloseFiles(bool flush) {
+  // Saves of a group still open (the program is ending inside a calculation) are committed
+  // first, so that no replaced record stays in use.
+  if (flush && g_files.ScDF >= 0 && g_files.ScKF >= 0) CommitSaves();
   for (const Entry& e : kFiles) {
     int& h = g_files.*e.handle;
     if (h < 0) continue;

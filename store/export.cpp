@@ -567,29 +567,36 @@ bool ImportReturns(const std::string& dir, const std::vector<ImportReturn>& retu
   for (size_t i = 0; i < returns.size(); ++i) {
     const ImportReturn& r = returns[i];
     Nav().reference = r.reference;
-    if (exists[i]) {
-      auto it = search.find(r.reference);
-      if (it != search.end()) {
-        for (const std::string& k : it->second) EraSrch(k.c_str());
+    bool full = false;
+    {
+      // The return's instances and taxpayer record commit together, before its search key.
+      SaveGroup group;
+      if (exists[i]) {
+        auto it = search.find(r.reference);
+        if (it != search.end()) {
+          for (const std::string& k : it->second) EraSrch(k.c_str());
+        }
+        GetRec(TaxpayerBuf(), sr::kTaxpayerScreenId, 0);
+        EraTp();
       }
-      GetRec(TaxpayerBuf(), sr::kTaxpayerScreenId, 0);
-      EraTp();
-    }
-    for (const ImportInstance& inst : r.instances) {
-      ScreenBuf& b = ScreenBuffer();
-      GetRec(b, inst.screen_id.c_str(), inst.instance);
-      Fill(b, inst);
-      if (!PutRec(b, true)) {
-        errors.push_back("return " + std::to_string(r.reference) + ": the screen data file is full");
-        session.Close(nullptr);
-        return false;
+      for (const ImportInstance& inst : r.instances) {
+        ScreenBuf& b = ScreenBuffer();
+        GetRec(b, inst.screen_id.c_str(), inst.instance);
+        Fill(b, inst);
+        if (!PutRec(b, true)) {
+          full = true;
+          break;
+        }
+        ++instances;
       }
-      ++instances;
+      if (!full) {
+        ScreenBuf& tp = TaxpayerBuf();
+        GetRec(tp, sr::kTaxpayerScreenId, 0);
+        Fill(tp, r.taxpayer);
+        full = !PutRec(tp, true);
+      }
     }
-    ScreenBuf& tp = TaxpayerBuf();
-    GetRec(tp, sr::kTaxpayerScreenId, 0);
-    Fill(tp, r.taxpayer);
-    if (!PutRec(tp, true)) {
+    if (full) {
       errors.push_back("return " + std::to_string(r.reference) + ": the screen data file is full");
       session.Close(nullptr);
       return false;

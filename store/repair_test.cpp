@@ -198,9 +198,10 @@ TEST_F(Repairs, RecordsBeyondRepairAreReportedAndNothingIsChanged) {
 class CrashRepairs : public testing::CrashSequence {
  public:
   // Runs the sequence under the plan, repairs a refused result; false once the plan no longer fires.
-  bool Try(const platform::FaultPlan& plan, platform::CrashMode mode, uint32_t seed) {
+  bool Try(const platform::FaultPlan& plan, platform::CrashMode mode, uint32_t seed,
+           int group_from = testing::kCrashOpCount) {
     std::string err;
-    int done = RunSequence(plan, mode, seed, nullptr, &err);
+    int done = RunSequence(plan, mode, seed, nullptr, &err, group_from);
     bool refused = AnyRefused(false);
     if (refused) {
       for (const char* name : testing::kCrashFiles) platform::RemoveFile(Path(name) + ".bad-1");
@@ -215,14 +216,20 @@ class CrashRepairs : public testing::CrashSequence {
       for (const char* id : testing::kCrashIds) got[id] = Letters(id);
       Close();
       // Every completed save is there; the instance of the save in progress holds its old or
-      // new contents, or is gone when it was being rewritten in place (its old records are
-      // overwritten by the save, so only a complete new chain can survive).
+      // new contents: a rewrite goes to a new chain and the old one is released only once the
+      // new one is on disk, so a crash never leaves an instance without a whole chain.
       bool matches = got == testing::CrashModelAfter(done);
-      if (done < testing::kCrashOpCount) {
-        std::map<std::string, int> lost = testing::CrashModelAfter(done);
-        lost[testing::kCrashOps[done].id] = 0;
-        matches = matches || got == testing::CrashModelAfter(done + 1) || got == lost;
-        if (got == lost && got != testing::CrashModelAfter(done) && got != testing::CrashModelAfter(done + 1)) ++lost_;
+      if (done < group_from) {
+        if (done < testing::kCrashOpCount) matches = matches || got == testing::CrashModelAfter(done + 1);
+      } else if (done < testing::kCrashOpCount) {
+        // A crash inside a save group: each instance holds one of the states the group's
+        // steps gave it.
+        matches = true;
+        for (const char* id : testing::kCrashIds) {
+          bool one = false;
+          for (int k = done; k <= testing::kCrashOpCount; ++k) one |= got[id] == testing::CrashModelAfter(k)[id];
+          matches &= one;
+        }
       }
       EXPECT_TRUE(matches) << "after " << done << " steps: W010A " << got["W010A "] << " W010B " << got["W010B "]
                            << " SCHA " << got["SCHA  "] << "\n"
@@ -231,7 +238,7 @@ class CrashRepairs : public testing::CrashSequence {
     return err.find("unfired") == std::string::npos;
   }
 
-  int repaired_ = 0, lost_ = 0;
+  int repaired_ = 0;
 };
 
 TEST_F(CrashRepairs, EveryRefusedDirectoryIsRepairedWithEveryCompletedSave) {
@@ -259,7 +266,28 @@ TEST_F(CrashRepairs, EveryRefusedDirectoryIsRepairedWithEveryCompletedSave) {
     EXPECT_LT(n, 400u) << "the sequence ends";
   }
   EXPECT_GT(repaired_, 20) << "many crash points left refused files";
-  std::printf("%d refused directories repaired, %d lost the instance being saved\n", repaired_, lost_);
+  std::printf("%d refused directories repaired\n", repaired_);
+}
+
+TEST_F(CrashRepairs, ACrashInsideASaveGroupIsRepairedToStatesOfItsSteps) {
+  using platform::CrashMode;
+  using platform::FaultKind;
+  using platform::FaultOp;
+  const int group_from = 3;  // steps 4..8 in one group: an erase, a clearing, new and rewritten instances
+  for (CrashMode mode : {CrashMode::kKeepAll, CrashMode::kDropAll, CrashMode::kTear}) {
+    for (FaultOp op : {FaultOp::kWrite, FaultOp::kSync}) {
+      uint64_t n = 1;
+      for (; n < 400; ++n) {
+        SCOPED_TRACE("op " + std::to_string(static_cast<int>(op)) + " mode " + std::to_string(static_cast<int>(mode)) +
+                     " n " + std::to_string(n));
+        if (!Try({op, n, FaultKind::kCrash}, mode, static_cast<uint32_t>(n), group_from)) break;
+        if (HasFailure()) return;
+      }
+      EXPECT_LT(n, 400u) << "the sequence ends";
+    }
+  }
+  EXPECT_GT(repaired_, 10);
+  std::printf("%d refused directories repaired\n", repaired_);
 }
 
 }  // namespace

@@ -50,6 +50,11 @@ struct RecordState {
   ScreenBuf bufs[4];
   ScreenBuf* current = nullptr;
   std::vector<uint8_t> stream;  // the working stream of the one GetRec or PutRec running
+  int group_depth = 0;            // open SaveGroups
+  std::vector<uint16_t> release;  // records to free at the commit
+  bool wrote_chain = false;       // a chain was written since the last commit
+  bool saved = false;             // a PutRec since the last commit (else only erases)
+  bool dirty = false;             // a PutRec or EraRec since the last commit
 };
 
 RecordState g;
@@ -191,18 +196,26 @@ bool PutRec(ScreenBuf& buf, bool force) {
   int need = has_data ? sr::RecordsFor(s.stream.size()) : 0;
   if (need > sr::kMaxChainRecords) FileFatal(1031, "P: Num rec too large");
   int have = ChainLength(buf);
-  if (need > have) {
+  bool stored_before = buf.Nextp[0] != 0;
+  // A stored instance is written to a new chain while its old one stays intact; only a data
+  // file too near its ceiling for a whole new chain rewrites the instance in place.
+  bool fresh = true;
+  if (need > 0) {
     int32_t spare = lio::lioSpare(files.ScDF);
     if (spare < 0) FileFatal(1050, "lioAvl err %d in AvlRec()", static_cast<int>(spare));
-    if (spare < need - have) {
-      console::MessageBox("DATA FILE FULL, INSTANCE NOT SAVED");
-      return false;
+    if (spare < need) {
+      if (!stored_before || spare < need - have) {
+        console::MessageBox("DATA FILE FULL, INSTANCE NOT SAVED");
+        return false;
+      }
+      fresh = false;
     }
   }
   buf.exists = true;
-  bool stored_before = buf.Nextp[0] != 0;
 
-  // The records in chain order, reusing the instance's own and reserving what it grew by.
+  uint16_t old[kNextpEntries];
+  std::memcpy(old, buf.Nextp, sizeof old);
+  if (fresh) std::memset(buf.Nextp, 0, sizeof buf.Nextp);
   for (int i = 0; i < need; ++i) AvlRec(&buf.Nextp[i]);
   uint8_t rec[sr::kRecordLength];
   for (int i = 0; i < need; ++i) {
@@ -214,34 +227,36 @@ bool PutRec(ScreenBuf& buf, bool force) {
       FileFatal(1041, "A: lioWrite() err %d", rc);
     }
   }
-  // The key of a new instance, or the removal of an emptied one.
+  if (need > 0) s.wrote_chain = true;
+  s.saved = true;
+  s.dirty = true;
+  // The key: inserted for a new instance, pointed at the new chain, or removed for an emptied
+  // instance.
   if (need > 0 && !stored_before) {
     int32_t r = lio::lioInsert(files.ScKF, buf.key, buf.Nextp[0]);
     if (r != buf.Nextp[0]) {
       if (need > 1) FileFatal(1040, "A: lioInsert() err %d", static_cast<int>(r));
       FileFatal(1032, "P: lioInsert() error %d", static_cast<int>(r));
     }
+  } else if (need > 0 && buf.Nextp[0] != old[0]) {
+    int32_t r = lio::lioReplace(files.ScKF, buf.key, buf.Nextp[0]);
+    if (r != old[0]) FileFatal(1032, "P: lioInsert() error %d", static_cast<int>(r));
   } else if (need == 0 && stored_before) {
     int32_t r = lio::lioDelete(files.ScKF, buf.key);
-    if (r != buf.Nextp[0]) FileFatal(1034, "P: lioDelete() error %d", static_cast<int>(r));
+    if (r != old[0]) FileFatal(1034, "P: lioDelete() error %d", static_cast<int>(r));
   }
-  // The records the instance no longer needs.
-  for (int i = need; i < kNextpEntries; ++i) {
-    if (buf.Nextp[i] == 0) continue;
-    int rc = lio::lioFree(files.ScDF, buf.Nextp[i]);
-    if (rc < 0) FileFatal(1035, "P: lioFree() err %d", rc);
-    buf.Nextp[i] = 0;
+  // The records no longer the instance's: the whole old chain, or what an in-place rewrite
+  // shrank by. They are released at the commit, once the new chain is durable.
+  for (int i = fresh ? 0 : need; i < kNextpEntries; ++i) {
+    if (old[i] != 0) s.release.push_back(old[i]);
   }
-  int rc = lio::lioFlush(files.ScDF);
-  if (rc != 0) FileFatal(1037, "P: lioFlush(ScDF) err %d", rc);
-  rc = lio::lioFlush(files.ScKF);
-  if (rc != 0) FileFatal(1036, "P: lioFlush(ScKF) err %d", rc);
   ShareChain(buf);
+  if (s.group_depth == 0) CommitSaves();
   return true;
 }
 
 void EraRec(ScreenBuf& buf) {
-  State();
+  RecordState& s = State();
   if (!buf.read) FileFatal(1051, "GetRec() not called before EraRec()");
   const DataFiles& files = Files();
   if (buf.Nextp[0] != 0) {
@@ -249,18 +264,57 @@ void EraRec(ScreenBuf& buf) {
     if (r < 0) FileFatal(1052, "lioDelete() error %d in EraRec()", static_cast<int>(r));
     if (r != buf.Nextp[0]) FileFatal(1053, "Sr.SrNext!=Nextp[0] in EraRec()");
     for (uint16_t& n : buf.Nextp) {
-      if (n == 0) continue;
-      int rc = lio::lioFree(files.ScDF, n);
-      if (rc < 0) FileFatal(1055, "lioFree() error %d in EraRec()", rc);
+      if (n != 0) s.release.push_back(n);
       n = 0;
     }
+    s.dirty = true;
   }
-  int rc = lio::lioFlush(files.ScDF);
-  if (rc != 0) FileFatal(1056, "lioFlush(ScDF) error %d in EraRec()", rc);
-  rc = lio::lioFlush(files.ScKF);
-  if (rc != 0) FileFatal(1054, "lioFlush(ScKF) error %d in EraRec()", rc);
   ClrRec(buf);
   ShareChain(buf);
+  if (s.group_depth == 0) CommitSaves();
+}
+
+void CommitSaves() {
+  RecordState& s = State();
+  if (!s.dirty) return;
+  s.dirty = false;
+  const DataFiles& files = Files();
+  const bool erase = !s.saved;  // a commit of erases only reports as EraRec
+  if (!s.release.empty()) {
+    // A chain written in place of a released one must be on disk before its predecessor's
+    // records are overwritten by the release.
+    if (s.wrote_chain) {
+      int rc = lio::lioSyncRecords(files.ScDF);
+      if (rc != 0) FileFatal(1037, "P: lioFlush(ScDF) err %d", rc);
+    }
+    for (uint16_t n : s.release) {
+      int rc = lio::lioFree(files.ScDF, n);
+      if (rc < 0) {
+        if (erase) FileFatal(1055, "lioFree() error %d in EraRec()", rc);
+        FileFatal(1035, "P: lioFree() err %d", rc);
+      }
+    }
+    s.release.clear();
+  }
+  s.wrote_chain = false;
+  s.saved = false;
+  int rc = lio::lioFlush(files.ScDF);
+  if (rc != 0) {
+    if (erase) FileFatal(1056, "lioFlush(ScDF) error %d in EraRec()", rc);
+    FileFatal(1037, "P: lioFlush(ScDF) err %d", rc);
+  }
+  rc = lio::lioFlush(files.ScKF);
+  if (rc != 0) {
+    if (erase) FileFatal(1054, "lioFlush(ScKF) error %d in EraRec()", rc);
+    FileFatal(1036, "P: lioFlush(ScKF) err %d", rc);
+  }
+}
+
+SaveGroup::SaveGroup() { ++State().group_depth; }
+
+SaveGroup::~SaveGroup() {
+  RecordState& s = State();
+  if (--s.group_depth == 0) CommitSaves();
 }
 
 }  // namespace store

@@ -49,6 +49,20 @@ int GetRec(ScreenBuf& buf, const char* screen_id, int instance);
 // tells the user (returns false); true otherwise.
 bool PutRec(ScreenBuf& buf, bool force);
 void EraRec(ScreenBuf& buf);
+// While a SaveGroup lives, PutRec and EraRec write their records and keys but leave the
+// commit (the release of replaced records and the flushes) to the end of the outermost group:
+// the saves of one calculation become durable together, with a handful of syncs in all.
+// A crash inside a group leaves the files refused, every instance of the group old or new.
+class SaveGroup {
+ public:
+  SaveGroup();
+  ~SaveGroup();
+  SaveGroup(const SaveGroup&) = delete;
+  SaveGroup& operator=(const SaveGroup&) = delete;
+};
+// Makes every save since the last commit durable (called by PutRec and EraRec outside a group,
+// and by CloseFiles before the files are closed); nothing to do without a save since.
+void CommitSaves();
 void ClrRec(ScreenBuf& buf);
 uint16_t AvlRec(uint16_t* entry);
 

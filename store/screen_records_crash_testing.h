@@ -87,7 +87,10 @@ class CrashSequence : public RecordsDir {
   }
 
   // In the child: the files in memory behind the fault injector, the sequence, the dump.
-  [[noreturn]] void RunChild(const platform::FaultPlan& plan, platform::CrashMode mode, uint32_t seed) {
+  // The steps from group_from on run inside one save group; their "done" lines are printed
+  // only once the group has committed.
+  [[noreturn]] void RunChild(const platform::FaultPlan& plan, platform::CrashMode mode, uint32_t seed,
+                             int group_from) {
     static CrashChild child;
     g_crash_child = &child;
     child.dir = dir_;
@@ -99,7 +102,9 @@ class CrashSequence : public RecordsDir {
     Open();
     console::SetShutdownHook(DumpCrashChild);
     child.faults->Arm(plan);
+    std::unique_ptr<SaveGroup> group;
     for (int i = 0; i < kCrashOpCount; ++i) {
+      if (i == group_from) group = std::make_unique<SaveGroup>();
       const CrashOp& op = kCrashOps[i];
       ScreenBuf& b = ScreenBuffer();
       GetRec(b, op.id, 0);
@@ -110,7 +115,11 @@ class CrashSequence : public RecordsDir {
         FillLetters(b, op.letters);
         PutRec(b, true);
       }
-      std::fprintf(stderr, "done %d\n", i + 1);
+      if (!group) std::fprintf(stderr, "done %d\n", i + 1);
+    }
+    if (group) {
+      group.reset();
+      std::fprintf(stderr, "done %d\n", kCrashOpCount);
     }
     std::fprintf(stderr, "%s\n", child.faults->fired() ? "fired" : "unfired");
     DumpCrashChild(0);
@@ -120,13 +129,13 @@ class CrashSequence : public RecordsDir {
   // Puts the starting files back, runs the sequence in a child under the plan, and answers
   // how many steps completed; *status and *err get the child's exit status and output.
   int RunSequence(const platform::FaultPlan& plan, platform::CrashMode mode, uint32_t seed, int* status,
-                  std::string* err) {
+                  std::string* err, int group_from = kCrashOpCount) {
     for (const char* name : kCrashFiles) {
       platform::RemoveFile(Path(name));
       EXPECT_TRUE(platform::WriteSmallFile(Path(name), base_[name], true).ok());
     }
     int st = 0;
-    EXPECT_EXIT(RunChild(plan, mode, seed), ([&st](int s) { st = s; return true; }),
+    EXPECT_EXIT(RunChild(plan, mode, seed, group_from), ([&st](int s) { st = s; return true; }),
                 ::testing::Matcher<const std::string&>(new KeepOutput(err)));
     if (status) *status = st;
     int done = 0;

@@ -42,6 +42,7 @@ class Fatal : public testing::RecordsDir {
     return n;
   }
   void FailSync(uint64_t nth) { ffs_.Arm({platform::FaultOp::kSync, nth, platform::FaultKind::kFail, true}); }
+  void FailWrites() { ffs_.Arm({platform::FaultOp::kWrite, 1, platform::FaultKind::kFail, true}); }
 
   platform::FaultFileSystem ffs_;
 };
@@ -145,20 +146,24 @@ TEST_F(Fatal, EveryCheckEndsTheProgramWithItsNumberedMessage) {
       {"write of the last record",
        [](Fatal& t) {
          t.Store("W010A ", 10);
-         t.Reopen(false, true);
+         t.FailWrites();
        },
-       [](Fatal& t) { t.Store("W010A ", 20); }, Literal(io + "1033: P: lioWrite() err -14")},
+       [](Fatal& t) { t.Store("W010A ", 20); }, Literal(io + "1033: P: lioWrite() err ") + "-[0-9]+"},
       {"write of a full record",
        [](Fatal& t) {
+         // The new chain comes from the free list, so the first write is the record's.
          t.Store("W010A ", 300);
-         t.Reopen(false, true);
+         t.Store("W010B ", 300);
+         Get("W010B ");
+         EraRec(ScreenBuffer());
+         t.FailWrites();
        },
        [](Fatal&) {
          ScreenBuf& b = ScreenBuffer();
          GetRec(b, "W010A ", 0);
          PutRec(b, true);
        },
-       Literal(io + "1041: A: lioWrite() err -14")},
+       Literal(io + "1041: A: lioWrite() err ") + "-[0-9]+"},
       {"reserving a record", [](Fatal& t) { t.Reopen(false, true); }, [](Fatal& t) { t.Store("W010A ", 10); },
        Literal(io + "1050: lioAvl err -14 in AvlRec()")},
       {"delete of an emptied instance",
@@ -191,8 +196,9 @@ TEST_F(Fatal, EveryCheckEndsTheProgramWithItsNumberedMessage) {
       {"flush of the data file",
        [](Fatal& t) {
          t.Store("W010A ", 10);
+         // A rewrite's last sync is the key file's flush; the one before it the data file's.
          uint64_t n = t.Syncs([&t] { t.Store("W010A ", 11); });
-         t.FailSync(n);
+         t.FailSync(n - 1);
        },
        [](Fatal& t) { t.Store("W010A ", 12); }, Literal(io + "1037: P: lioFlush(ScDF) err ") + "-[0-9]+"},
       {"EraRec before GetRec", [](Fatal&) {}, [](Fatal&) { EraRec(ThirdBuf()); },

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "console/fields.h"
+#include "platform/file.h"
+#include "store/data_files.h"
 #include "store/screen_records_testing.h"
 
 namespace store {
@@ -139,7 +141,7 @@ TEST_F(Records, ClearingAStoredInstanceRemovesItsKeyAndReleasesItsRecords) {
   EXPECT_EQ(r.instances, 0);
 }
 
-TEST_F(Records, AGrowingInstanceKeepsItsFirstRecordAndAShrinkingOneReleasesTheRest) {
+TEST_F(Records, ARewrittenInstanceGetsANewChainAndItsOldRecordsAreReleased) {
   ScreenBuf& b = ScreenBuffer();
   ASSERT_EQ(GetRec(b, "1040  ", 0), 0);
   // Another instance first, so that the records of this one are not simply 1, 2, 3.
@@ -152,7 +154,6 @@ TEST_F(Records, AGrowingInstanceKeepsItsFirstRecordAndAShrinkingOneReleasesTheRe
     int letters;  // stream = letters + 2 bytes
     int records;
   } steps[] = {{100, 1}, {600, 3}, {238, 1}, {239, 2}, {0, 0}, {400, 2}};
-  uint16_t first = 0;
   for (const Step& s : steps) {
     SCOPED_TRACE(s.letters);
     ASSERT_GE(GetRec(b, "1040  ", 0), 0);
@@ -164,20 +165,76 @@ TEST_F(Records, AGrowingInstanceKeepsItsFirstRecordAndAShrinkingOneReleasesTheRe
     int n = 0;
     while (b.Nextp[n]) ++n;
     EXPECT_EQ(n, s.records);
-    // The records it had are reused in order.
-    for (int i = 0; i < n && before[i]; ++i) {
-      EXPECT_EQ(b.Nextp[i], before[i]) << i;
+    // None of the records it had: the old chain stayed intact until the new one was written.
+    for (int i = 0; i < n; ++i) {
+      for (int j = 0; before[j]; ++j) EXPECT_NE(b.Nextp[i], before[j]) << i;
     }
-    if (first && s.records && before[0]) {
-      EXPECT_EQ(b.Nextp[0], first);
+    if (s.records) {
+      EXPECT_EQ(KeyValue("000421040  0000"), b.Nextp[0]);
     }
-    if (s.records) first = b.Nextp[0];
     EXPECT_EQ(Stat(Files().ScDF).in_use, 1 + s.records);
     ASSERT_EQ(GetRec(SecondBuf(), "1040  ", 0), s.records ? 1 : 0);
     EXPECT_EQ(Text(SecondBuf()), Text(b));
     DataCheckReport r = Check();
     EXPECT_TRUE(r.ok()) << Describe(r);
   }
+}
+
+TEST_F(Records, ASaveGroupCommitsItsSavesTogetherWithAFixedNumberOfSyncs) {
+  ScreenBuf& b = ScreenBuffer();
+  const char* ids[] = {"W010A ", "W010B ", "W010C ", "W010D ", "W010E ", "W010F ", "SCHA  ", "SCHB  "};
+  for (const char* id : ids) {
+    ASSERT_EQ(GetRec(b, id, 0), 0);
+    FillLetters(b, 300, 'a');
+    ASSERT_TRUE(PutRec(b, true));
+  }
+  const uint64_t before = platform::SyncCount();
+  {
+    SaveGroup group;
+    for (const char* id : ids) {
+      ASSERT_EQ(GetRec(b, id, 0), 1);
+      FillLetters(b, 500, 'k');
+      ASSERT_TRUE(PutRec(b, true));
+      // Read back before the commit: the new chain, not the old one.
+      ASSERT_EQ(GetRec(SecondBuf(), id, 0), 1);
+      EXPECT_EQ(Text(SecondBuf()), Text(b)) << id;
+    }
+    ASSERT_EQ(GetRec(b, "W010A ", 0), 1);
+    EraRec(b);
+    ASSERT_EQ(GetRec(b, "SCHC  ", 0), 0);
+    SetText(b, 0, "new");
+    ASSERT_TRUE(PutRec(b, true));
+    EXPECT_EQ(platform::SyncCount() - before, 2u) << "only the two modified flags before the commit";
+  }
+  // The flags of both files, the new chains, the data file's flush, the key file's flush.
+  EXPECT_EQ(platform::SyncCount() - before, 5u);
+  EXPECT_FALSE(Stat(Files().ScDF).modified);
+  EXPECT_FALSE(Stat(Files().ScKF).modified);
+  EXPECT_EQ(GetRec(b, "W010A ", 0), 0);
+  ASSERT_EQ(GetRec(b, "SCHB  ", 0), 1);
+  EXPECT_EQ(Text(b).substr(0, 3), "klm");
+  DataCheckReport r = Check();
+  EXPECT_TRUE(r.ok()) << Describe(r);
+  EXPECT_EQ(r.instances, 8);
+}
+
+TEST_F(Records, ClosingTheFilesInsideASaveGroupCommitsItFirst) {
+  ScreenBuf& b = ScreenBuffer();
+  ASSERT_EQ(GetRec(b, "W010A ", 0), 0);
+  FillLetters(b, 300, 'a');
+  ASSERT_TRUE(PutRec(b, true));
+  SaveGroup group;
+  ASSERT_EQ(GetRec(b, "W010A ", 0), 1);
+  FillLetters(b, 20, 'x');
+  ASSERT_TRUE(PutRec(b, true));
+  // As the program's end does while a calculation waits in a message box.
+  Files().lock = -1;
+  CloseFiles(true);
+  DataCheckReport r = CheckDataDir(dir_);
+  EXPECT_TRUE(r.ok()) << Describe(r);
+  Open();
+  ASSERT_EQ(GetRec(b, "W010A ", 0), 1);
+  EXPECT_EQ(Text(b).substr(0, 3), "xyz");
 }
 
 TEST_F(Records, EraRecRemovesTheInstanceAndClearsTheBuffer) {

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "calc/arith.h"
 #include "calc/calculate.h"
@@ -156,7 +157,16 @@ int CalcOpenReturns(const std::vector<int32_t>& wanted, std::string& out, std::s
   int failures = 0;
   int calculated = 0;
   long written = 0;
+  // The write-back of a batch of returns commits together: a handful of syncs per batch
+  // instead of per return. A crash inside a batch leaves the files refused until a repair,
+  // which finds each return's instances as they were before or after its calculation.
+  constexpr int kBatch = 64;
+  auto batch = std::make_unique<store::SaveGroup>();
   for (int32_t ref : refs) {
+    if (calculated > 0 && calculated % kBatch == 0) {
+      batch.reset();  // commits the batch before the next one opens
+      batch = std::make_unique<store::SaveGroup>();
+    }
     store::Nav().reference = ref;
     if (!store::GetTp()) {
       err += "txutil calc: return " + std::to_string(ref) + " is not on file\n";
@@ -175,6 +185,7 @@ int CalcOpenReturns(const std::vector<int32_t>& wanted, std::string& out, std::s
     }
     if (!terminal.messages.empty()) ++failures;
   }
+  batch.reset();
   out += "calculated " + std::to_string(calculated) + (calculated == 1 ? " return, " : " returns, ") +
          std::to_string(written) + " records written\n";
   store::Nav().reference = saved_reference;
