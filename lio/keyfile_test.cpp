@@ -92,6 +92,27 @@ TEST_F(KeyFile, PresentKeyKeepsItsValueAndTheFileUnchanged) {
   EXPECT_EQ(Bytes("k.key"), before);
 }
 
+TEST_F(KeyFile, ReplaceChangesOnlyTheValueOfAPresentKeyAtEveryLevel) {
+  int s = Fresh();
+  // Three levels: keys in the root, in inner nodes and in leaves.
+  for (int i = 1; i <= 600; ++i) ASSERT_EQ(lioInsert(s, K(i), i), i);
+  ASSERT_EQ(lioFlush(s), 0);
+  const int32_t in_use = Info(s).in_use;
+  for (int i = 1; i <= 600; ++i) ASSERT_EQ(lioReplace(s, K(i), 10000 + i), i) << i;
+  EXPECT_EQ(lioReplace(s, K(601), 5), 0) << "absent";
+  EXPECT_EQ(lioReplace(s, K(3), 0), kErrArg);
+  EXPECT_EQ(lioReplace(s, K(3), fmt::kMaxNumber24 + 1), kErrArg);
+  EXPECT_EQ(lioReplace(s, "", 5), 0);
+  EXPECT_EQ(Info(s).keys, 600);
+  EXPECT_EQ(Info(s).in_use, in_use);
+  ASSERT_EQ(lioClose(s), 0);
+  CheckReport r = Check("k.key");
+  ASSERT_TRUE(r.ok()) << Describe(r);
+  std::map<std::string, int32_t> keys = KeysOf(r);
+  ASSERT_EQ(keys.size(), 600u);
+  for (int i = 1; i <= 600; ++i) EXPECT_EQ(keys[K(i)], 10000 + i) << i;
+}
+
 TEST_F(KeyFile, SearchAndAbsentDeleteNeverChangeTheFile) {
   int s = Fresh();
   auto empty = Bytes("k.key");

@@ -131,8 +131,16 @@ TEST_F(RecordFile, ModifiedFlagIsDurableBeforeRecordsAndClearedAfterThem) {
   EXPECT_EQ(durable[fmt::kHeaderSize], 0) << "the record itself is not yet synced";
   EXPECT_EQ(counting.count(platform::FaultOp::kSync), 1u);
 
+  // The records made durable with the flag kept: a later write of the same change may rely on them.
+  ASSERT_EQ(lioSyncRecords(s), 0);
+  EXPECT_EQ(counting.count(platform::FaultOp::kSync), 2u);
+  ASSERT_TRUE(mem_.GetDurable("r.dat", durable));
+  EXPECT_EQ(durable[fmt::kOffModified], 1);
+  EXPECT_EQ(durable[fmt::kHeaderSize + 256], 'A');
+  EXPECT_TRUE(Info(s).modified);
+
   ASSERT_EQ(lioFlush(s), 0);
-  EXPECT_EQ(counting.count(platform::FaultOp::kSync), 2u) << "mark, records; the clean header waits";
+  EXPECT_EQ(counting.count(platform::FaultOp::kSync), 3u) << "mark, records; the clean header waits";
   ASSERT_TRUE(mem_.GetDurable("r.dat", durable));
   EXPECT_EQ(durable[fmt::kOffModified], 1) << "until its sync, a power loss leaves the file refused";
   EXPECT_EQ(durable[fmt::kHeaderSize], 'A') << "the records are durable before the header is written";
@@ -144,30 +152,30 @@ TEST_F(RecordFile, ModifiedFlagIsDurableBeforeRecordsAndClearedAfterThem) {
   EXPECT_FALSE(Info(s).modified);
 
   ASSERT_EQ(lioSyncHeader(s), 0);
-  EXPECT_EQ(counting.count(platform::FaultOp::kSync), 3u);
+  EXPECT_EQ(counting.count(platform::FaultOp::kSync), 4u);
   ASSERT_TRUE(mem_.GetDurable("r.dat", durable));
   EXPECT_EQ(durable[fmt::kOffModified], 0);
   EXPECT_EQ(GetLE32(&durable[fmt::kOffInUse]), 2);
   EXPECT_FALSE(Info(s).header_unsynced);
   ASSERT_EQ(lioSyncHeader(s), 0);
   ASSERT_EQ(lioSyncIdle(), 0);
-  EXPECT_EQ(counting.count(platform::FaultOp::kSync), 3u) << "nothing left to sync";
+  EXPECT_EQ(counting.count(platform::FaultOp::kSync), 4u) << "nothing left to sync";
 
   // The next change's mark replaces the waiting clean header and its sync covers it.
   ASSERT_EQ(lioAvl(s), 3);
   ASSERT_EQ(lioWrite(s, 3, rec), 0);
   ASSERT_EQ(lioFlush(s), 0);
-  EXPECT_EQ(counting.count(platform::FaultOp::kSync), 5u) << "two syncs per change";
+  EXPECT_EQ(counting.count(platform::FaultOp::kSync), 6u) << "two syncs per change";
   ASSERT_EQ(lioWrite(s, 3, rec), 0);
-  EXPECT_EQ(counting.count(platform::FaultOp::kSync), 6u);
+  EXPECT_EQ(counting.count(platform::FaultOp::kSync), 7u);
   EXPECT_FALSE(Info(s).header_unsynced);
   ASSERT_TRUE(mem_.GetDurable("r.dat", durable));
   EXPECT_EQ(durable[fmt::kOffModified], 1);
   EXPECT_EQ(GetLE32(&durable[fmt::kOffInUse]), 3) << "the mark carries the counters of the last flush";
   ASSERT_EQ(lioFlush(s), 0);
-  EXPECT_EQ(counting.count(platform::FaultOp::kSync), 7u);
-  ASSERT_EQ(lioSyncIdle(), 0) << "what a program does when it waits";
   EXPECT_EQ(counting.count(platform::FaultOp::kSync), 8u);
+  ASSERT_EQ(lioSyncIdle(), 0) << "what a program does when it waits";
+  EXPECT_EQ(counting.count(platform::FaultOp::kSync), 9u);
   ASSERT_TRUE(mem_.GetDurable("r.dat", durable));
   EXPECT_EQ(durable[fmt::kOffModified], 0);
 
