@@ -42,8 +42,8 @@ int Check(const Args& a, std::string& out, std::string& err) {
            " found\n";
     return 1;
   }
-  out += a[0] + ": sound (" + std::to_string(r.returns) + " returns, " + std::to_string(r.instances) +
-         " stored screens)\n";
+  out += a[0] + ": sound (" + std::to_string(r.returns) + (r.returns == 1 ? " return, " : " returns, ") +
+         std::to_string(r.instances) + (r.instances == 1 ? " stored screen)\n" : " stored screens)\n");
   return 0;
 }
 

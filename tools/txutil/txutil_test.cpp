@@ -76,7 +76,7 @@ TEST_F(Txutil, ExportThenImportIntoAFreshDirectoryAndReplace) {
   ASSERT_EQ(Cmd({"export", b, "42"}), 0) << err_;
   EXPECT_EQ(out_, exported);
   EXPECT_EQ(Cmd({"check", b}), 0) << out_;
-  EXPECT_NE(out_.find("sound (1 returns, 3 stored screens)"), std::string::npos) << out_;
+  EXPECT_NE(out_.find("sound (1 return, 3 stored screens)"), std::string::npos) << out_;
 
   EXPECT_EQ(Cmd({"import", b, file}), 1);
   EXPECT_EQ(err_, "txutil import: return 42: already on file (give --replace to replace it)\n"
