@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/boxes.h"
+#include "store/screen_records.h"
 
 namespace store {
 
@@ -18,6 +19,16 @@ void FileFatal(int number, const char* format, ...) {
       "Even though some tax returns may still be accessible, it is recommended",
       "that any new returns be entered on a fresh installation of the program.",
   };
+  // A stored instance found damaged (1010..1024 are the faults of reading a chain) ends the
+  // program while no write is in progress: the completed saves of an open save group are
+  // committed first, so that they stay as they would have outside a group. Any other fatal
+  // end may come from the write in progress and leaves the files as they are.
+  static bool ending = false;
+  if (!ending && number >= 1010 && number <= 1024) {
+    ending = true;
+    CommitSaves();
+  }
+  ending = true;
   char detail[512];
   va_list ap;
   va_start(ap, format);

@@ -237,6 +237,34 @@ TEST_F(Records, ClosingTheFilesInsideASaveGroupCommitsItFirst) {
   EXPECT_EQ(Text(b).substr(0, 3), "xyz");
 }
 
+TEST_F(Records, ADamagedInstanceMetInsideASaveGroupLeavesItsCompletedSavesCommitted) {
+  ScreenBuf& b = ScreenBuffer();
+  ASSERT_EQ(GetRec(b, "W010A ", 0), 0);
+  FillLetters(b, 300, 'a');
+  ASSERT_TRUE(PutRec(b, true));  // records 1, 2
+  ASSERT_EQ(GetRec(b, "W010B ", 0), 0);
+  FillLetters(b, 10, 'a');
+  ASSERT_TRUE(PutRec(b, true));  // record 3
+  Damage(3, [](uint8_t* r) { r[100] ^= 1; }, false);
+  EXPECT_EXIT(
+      {
+        SaveGroup group;
+        GetRec(b, "W010A ", 0);
+        FillLetters(b, 20, 'x');
+        PutRec(b, true);
+        GetRec(b, "W010B ", 0);
+      },
+      ::testing::ExitedWithCode(1), "File I/O error 1012: G: CRC err, rec 3");
+  // The child's files as it left them: this process's open slots are dropped unflushed.
+  lio::lioInit();
+  for (int* h : {&Files().TpSF, &Files().ScDF, &Files().ScKF, &Files().PrF}) *h = -1;
+  Open();  // refuses a file left with the modified flag
+  ASSERT_EQ(GetRec(b, "W010A ", 0), 1);
+  EXPECT_EQ(Text(b).substr(0, 3), "xyz");
+  EXPECT_FALSE(Stat(Files().ScDF).modified);
+  EXPECT_EQ(Stat(Files().ScDF).in_use, 3) << "the replaced chain released";
+}
+
 TEST_F(Records, EraRecRemovesTheInstanceAndClearsTheBuffer) {
   ScreenBuf& b = ScreenBuffer();
   ASSERT_EQ(GetRec(b, "W010B ", 0), 0);
