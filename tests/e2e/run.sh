@@ -291,6 +291,81 @@ case_second_instance() {
   E2E_PANE=$first
 }
 
+# A W-2 typed on the W-2 screen: its letter at the prompt, the owner, the employer, then the
+# six amounts.
+enter_w2() {
+  local letter=$1 owner=$2 employer=$3
+  shift 3
+  keys F6
+  wait_for "or press F2 for lookup."
+  type_text "$letter"; keys Enter
+  wait_gone "or press F2 for lookup."
+  type_text "$owner"; keys Enter Enter Enter
+  type_text "$employer"; keys Enter Enter Enter
+  local amount
+  for amount in "$@"; do
+    type_text "$amount"; keys Enter
+  done
+  wait_for "$employer"
+  keys F5
+  wait_text_at 0 0 "TPI "
+}
+
+case_calc_joint() {
+  make_data
+  start_shell
+  launch -N1 -STPI
+  wait_signon
+  keys F1
+  wait_for "Code   Description"
+  type_text "TPI"; keys Enter
+  wait_for "*** No Tax Returns on File ***"
+  type_text "1"; keys Enter
+  wait_for "You have selected a reference number which is not on file."
+  keys x
+  wait_gone "You have selected a reference number"
+  type_text "jones"; keys Enter
+  type_text "BOB & ANN JONES"; keys Enter
+  type_text "111-22-3333"; keys Enter
+  type_text "1 MAIN ST"; keys Enter
+  type_text "222-33-4444"; keys Enter
+  type_text "SPRINGFIELD"; keys Enter Enter Enter
+  type_text "BOB"; keys Enter Enter
+  type_text "ANN"; keys Enter Enter
+  type_text "2"; keys Enter
+  enter_w2 T T "ACME CORP" 40000 5000 40000 2480 40000 580
+  enter_w2 S S "BETA INC" 20000 1500 20000 1240 20000 290
+  # Both exemption boxes on the Form 1040 exemptions screen.
+  keys F1
+  wait_for "Code   Description"
+  type_text "E"; keys Enter
+  wait_text_at 0 0 "E     1040 Exemptions"
+  type_text "Y"; keys Enter
+  type_text "Y"; keys Enter
+  keys F1
+  wait_for "Code   Description"
+  type_text "CALC"; keys Enter
+  wait_for "The return is calculated; there are no remarks."
+  expect_has "Adjusted gross income         60,000"
+  expect_has "Taxable income                50,000"
+  expect_has "Total tax          9,580"
+  expect_has "Payments           6,500"
+  expect_has "Amount you owe                 3,080"
+  # The tax computation screen shows the same lines.
+  keys F1
+  wait_for "Code   Description"
+  type_text "T"; keys Enter
+  wait_text_at 0 0 "T     1040 Tax Computation"
+  expect_has "Taxable income (line 35 less line 36) ....................        50,000"
+  open_exit_prompt
+  keys y
+  expect_ended_restored 0
+  expect_data_sound
+  # The batch calculation finds the return calculated and writes nothing.
+  "$E2E_TXUTIL" calc "$E2E_DATA" >"$E2E_TMP/calc.log" 2>&1 || { cat "$E2E_TMP/calc.log" >&2; fail "txutil calc failed"; }
+  grep -qF "calculated 1 return, 0 records written" "$E2E_TMP/calc.log" || { cat "$E2E_TMP/calc.log" >&2; fail "txutil calc changed the calculated return"; }
+}
+
 name=${1:?usage: run.sh CASE}
 declare -F "case_$name" >/dev/null || { echo "unknown case $name" >&2; exit 2; }
 "case_$name"
