@@ -245,26 +245,14 @@ TEST_F(CrashRepairs, EveryRefusedDirectoryIsRepairedWithEveryCompletedSave) {
   using platform::CrashMode;
   using platform::FaultKind;
   using platform::FaultOp;
-  struct Plan {
-    FaultOp op;
-    FaultKind kind;
-    CrashMode mode;
-  } plans[] = {
-      {FaultOp::kWrite, FaultKind::kFail, CrashMode::kKeepAll},  {FaultOp::kWrite, FaultKind::kCrash, CrashMode::kKeepAll},
-      {FaultOp::kWrite, FaultKind::kCrash, CrashMode::kDropAll}, {FaultOp::kSync, FaultKind::kCrash, CrashMode::kKeepAll},
-      {FaultOp::kSync, FaultKind::kCrash, CrashMode::kDropAll},  {FaultOp::kSync, FaultKind::kCrash, CrashMode::kTear},
-      {FaultOp::kWrite, FaultKind::kCrash, CrashMode::kTear},
-  };
-  for (const Plan& p : plans) {
-    uint64_t n = 1;
-    for (; n < 400; ++n) {
-      SCOPED_TRACE("op " + std::to_string(static_cast<int>(p.op)) + " kind " + std::to_string(static_cast<int>(p.kind)) +
-                   " mode " + std::to_string(static_cast<int>(p.mode)) + " n " + std::to_string(n));
-      if (!Try({p.op, n, p.kind}, p.mode, static_cast<uint32_t>(n))) break;
-      if (HasFailure()) return;
-    }
-    EXPECT_LT(n, 400u) << "the sequence ends";
-  }
+  testing::ForEachFaultPoint(
+      {
+          {FaultOp::kWrite, FaultKind::kFail, CrashMode::kKeepAll},  {FaultOp::kWrite, FaultKind::kCrash, CrashMode::kKeepAll},
+          {FaultOp::kWrite, FaultKind::kCrash, CrashMode::kDropAll}, {FaultOp::kSync, FaultKind::kCrash, CrashMode::kKeepAll},
+          {FaultOp::kSync, FaultKind::kCrash, CrashMode::kDropAll},  {FaultOp::kSync, FaultKind::kCrash, CrashMode::kTear},
+          {FaultOp::kWrite, FaultKind::kCrash, CrashMode::kTear},
+      },
+      [this](const platform::FaultPlan& plan, CrashMode mode, uint32_t seed) { return Try(plan, mode, seed); });
   EXPECT_GT(repaired_, 20) << "many crash points left refused files";
   std::printf("%d refused directories repaired\n", repaired_);
 }
@@ -274,18 +262,13 @@ TEST_F(CrashRepairs, ACrashInsideASaveGroupIsRepairedToStatesOfItsSteps) {
   using platform::FaultKind;
   using platform::FaultOp;
   const int group_from = 3;  // steps 4..8 in one group: an erase, a clearing, new and rewritten instances
+  std::vector<testing::CrashPlan> plans;
   for (CrashMode mode : {CrashMode::kKeepAll, CrashMode::kDropAll, CrashMode::kTear}) {
-    for (FaultOp op : {FaultOp::kWrite, FaultOp::kSync}) {
-      uint64_t n = 1;
-      for (; n < 400; ++n) {
-        SCOPED_TRACE("op " + std::to_string(static_cast<int>(op)) + " mode " + std::to_string(static_cast<int>(mode)) +
-                     " n " + std::to_string(n));
-        if (!Try({op, n, FaultKind::kCrash}, mode, static_cast<uint32_t>(n), group_from)) break;
-        if (HasFailure()) return;
-      }
-      EXPECT_LT(n, 400u) << "the sequence ends";
-    }
+    for (FaultOp op : {FaultOp::kWrite, FaultOp::kSync}) plans.push_back({op, FaultKind::kCrash, mode});
   }
+  testing::ForEachFaultPoint(plans, [&](const platform::FaultPlan& plan, CrashMode mode, uint32_t seed) {
+    return Try(plan, mode, seed, group_from);
+  });
   EXPECT_GT(repaired_, 10);
   std::printf("%d refused directories repaired\n", repaired_);
 }

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "console/boxes.h"
 #include "platform/file_fault.h"
@@ -77,6 +78,34 @@ class KeepOutput : public ::testing::MatcherInterface<const std::string&> {
  private:
   std::string* out_;
 };
+
+// A fault plan without its position: what fails (a write or a sync), how, and what a crash
+// keeps of the unsynced writes.
+struct CrashPlan {
+  platform::FaultOp op;
+  platform::FaultKind kind;
+  platform::CrashMode mode;
+};
+
+// Runs try_one(plan at point n, mode, seed) for n = 1, 2, ... of each plan until it answers
+// false (the plan no longer fires) or the test has failed. Returns how many points each plan
+// took; a plan still firing at 400 points is a failure.
+template <class Try>
+std::vector<uint64_t> ForEachFaultPoint(const std::vector<CrashPlan>& plans, Try try_one) {
+  std::vector<uint64_t> points;
+  for (const CrashPlan& p : plans) {
+    uint64_t n = 1;
+    for (; n < 400; ++n) {
+      SCOPED_TRACE("op " + std::to_string(static_cast<int>(p.op)) + " kind " + std::to_string(static_cast<int>(p.kind)) +
+                   " mode " + std::to_string(static_cast<int>(p.mode)) + " n " + std::to_string(n));
+      if (!try_one(platform::FaultPlan{p.op, n, p.kind}, p.mode, static_cast<uint32_t>(n))) break;
+      if (::testing::Test::HasFailure()) return points;
+    }
+    EXPECT_LT(n, 400u) << "the sequence ends";
+    points.push_back(n);
+  }
+  return points;
+}
 
 class CrashSequence : public RecordsDir {
  public:

@@ -66,29 +66,19 @@ TEST_F(Faults, AFailureOrCrashAtAnyWriteOrSyncLeavesTheOldOrNewStateOrARefusedFi
   using platform::CrashMode;
   using platform::FaultKind;
   using platform::FaultOp;
-  struct Plan {
-    FaultOp op;
-    FaultKind kind;
-    CrashMode mode;
-  } plans[] = {
-      {FaultOp::kWrite, FaultKind::kFail, CrashMode::kKeepAll},  {FaultOp::kWrite, FaultKind::kShort, CrashMode::kKeepAll},
-      {FaultOp::kSync, FaultKind::kFail, CrashMode::kKeepAll},   {FaultOp::kWrite, FaultKind::kCrash, CrashMode::kKeepAll},
-      {FaultOp::kWrite, FaultKind::kCrash, CrashMode::kDropAll}, {FaultOp::kSync, FaultKind::kCrash, CrashMode::kKeepAll},
-      {FaultOp::kSync, FaultKind::kCrash, CrashMode::kDropAll},  {FaultOp::kSync, FaultKind::kCrash, CrashMode::kTear},
-  };
   int runs = 0;
-  for (const Plan& p : plans) {
-    uint64_t n = 1;
-    for (; n < 400; ++n) {
-      SCOPED_TRACE("op " + std::to_string(static_cast<int>(p.op)) + " kind " + std::to_string(static_cast<int>(p.kind)) +
-                   " mode " + std::to_string(static_cast<int>(p.mode)) + " n " + std::to_string(n));
-      ++runs;
-      if (!Try({p.op, n, p.kind}, p.mode, static_cast<uint32_t>(n))) break;
-      if (HasFailure()) return;
-    }
-    EXPECT_LT(n, 400u) << "the sequence ends";
-    EXPECT_GT(n, 10u) << "faults fired at many points";
-  }
+  std::vector<uint64_t> points = testing::ForEachFaultPoint(
+      {
+          {FaultOp::kWrite, FaultKind::kFail, CrashMode::kKeepAll},  {FaultOp::kWrite, FaultKind::kShort, CrashMode::kKeepAll},
+          {FaultOp::kSync, FaultKind::kFail, CrashMode::kKeepAll},   {FaultOp::kWrite, FaultKind::kCrash, CrashMode::kKeepAll},
+          {FaultOp::kWrite, FaultKind::kCrash, CrashMode::kDropAll}, {FaultOp::kSync, FaultKind::kCrash, CrashMode::kKeepAll},
+          {FaultOp::kSync, FaultKind::kCrash, CrashMode::kDropAll},  {FaultOp::kSync, FaultKind::kCrash, CrashMode::kTear},
+      },
+      [&](const platform::FaultPlan& plan, CrashMode mode, uint32_t seed) {
+        ++runs;
+        return Try(plan, mode, seed);
+      });
+  for (uint64_t n : points) EXPECT_GT(n, 10u) << "faults fired at many points";
   // Both outcomes occur: faults before a flush leave refused files, others a sound directory.
   EXPECT_GT(sound_, 0);
   EXPECT_GT(refused_, 0);
