@@ -16,6 +16,19 @@ open_exit_prompt() {
   wait_for "Exit to Operating System (Y/N)?"
 }
 
+# From any screen of an empty data directory: TPI through the menu, then a new return with
+# that reference number, past the "not on file" notice.
+open_new_return() {
+  keys F1
+  wait_for "Code   Description"
+  type_text "TPI"; keys Enter
+  wait_for "*** No Tax Returns on File ***"
+  type_text "$1"; keys Enter
+  wait_for "You have selected a reference number which is not on file."
+  keys x
+  wait_gone "You have selected a reference number"
+}
+
 case_signon() {
   make_data
   start_shell
@@ -126,16 +139,7 @@ case_enter_return() {
   start_shell
   launch
   wait_signon
-  keys F1
-  wait_for "Code   Description"
-  type_text "TPI"
-  keys Enter
-  wait_for "*** No Tax Returns on File ***"
-  type_text "7"
-  keys Enter
-  wait_for "You have selected a reference number which is not on file."
-  keys x
-  wait_gone "You have selected a reference number"
+  open_new_return 7
   type_text "smith"; keys Enter
   type_text "JOHN SMITH"; keys Enter
   type_text "123-45-6789"; keys Enter
@@ -316,14 +320,7 @@ case_calc_joint() {
   start_shell
   launch -N1 -STPI
   wait_signon
-  keys F1
-  wait_for "Code   Description"
-  type_text "TPI"; keys Enter
-  wait_for "*** No Tax Returns on File ***"
-  type_text "1"; keys Enter
-  wait_for "You have selected a reference number which is not on file."
-  keys x
-  wait_gone "You have selected a reference number"
+  open_new_return 1
   type_text "jones"; keys Enter
   type_text "BOB & ANN JONES"; keys Enter
   type_text "111-22-3333"; keys Enter
