@@ -50,11 +50,18 @@ int OwnerIsSpouse(char letter) {
 
 void FormatAmountText(char* field, int width, int32_t amount) {
   if (amount == 0 || width <= 0) return;
-  std::string s = console::FormatPicture(amount < 0 ? " ###,###.)" : " ###,###.", amount);
+  // The picture is as wide as the field: digits grouped by commas from the right, then "."
+  // (".)" and a blank for the "(" when negative).
+  const int digits = width - (amount < 0 ? 3 : 1);
+  std::string picture;
+  for (int k = digits - 1; k >= 0; --k) picture += k % 4 == 3 ? ',' : '#';
+  picture = (amount < 0 ? " " : "") + picture + (amount < 0 ? ".)" : ".");
+  bool overflow = digits <= 0;
+  std::string s = overflow ? std::string() : console::FormatPicture(picture, amount, &overflow);
+  std::memset(field, overflow ? '*' : ' ', static_cast<size_t>(width));
+  if (overflow) return;
   size_t first = s.find_first_not_of(' ');
   s = first == std::string::npos ? "" : s.substr(first);
-  if (static_cast<int>(s.size()) > width) s = s.substr(s.size() - static_cast<size_t>(width));
-  std::memset(field, ' ', static_cast<size_t>(width));
   std::memcpy(field + width - static_cast<int>(s.size()), s.data(), s.size());
 }
 

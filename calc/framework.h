@@ -27,8 +27,10 @@ void MarkFormData(int32_t& flags, int32_t bits);
 // "S" on a return that is not joint, clears it otherwise.
 int OwnerIsSpouse(char letter);
 bool& SpouseOnSeparateReturn();
-// Writes a non-zero amount through " ###,###." (" ###,###.)" when negative), without its
-// leading blanks, right-aligned into the text field of the given width; 0 leaves it alone.
+// Writes a non-zero amount through a picture as wide as the field ("#,###,###." for width 10,
+// " ###,###.)" for a negative amount in width 10), without its leading blanks, right-aligned
+// into the text field of the given width; an amount that does not fit fills the field with
+// "*". 0 leaves the field alone.
 void FormatAmountText(char* field, int width, int32_t amount);
 
 // Remarks 1..27 of the complete calculation; index 0 holds none.

@@ -115,7 +115,7 @@ TEST_F(Framework, MarkFormDataFollowsTheScreenBuffer) {
   EXPECT_FALSE(HasData(b));
 }
 
-TEST_F(Framework, FormatAmountTextRightAlignsAndLeavesZeroAlone) {
+TEST_F(Framework, FormatAmountTextUsesTheWholeFieldAndStarsWhatDoesNotFit) {
   struct Case {
     int32_t amount;
     int width;
@@ -127,6 +127,17 @@ TEST_F(Framework, FormatAmountTextRightAlignsAndLeavesZeroAlone) {
       {5, 4, "  5."},
       {0, 6, "xxxxxx"},           // unchanged
       {999999, 8, "999,999."},
+      {1234567, 10, "1,234,567."},  // the picture is as wide as the field
+      {1234567, 13, "   1,234,567."},
+      {-1234567, 12, "(1,234,567.)"},
+      {INT32_MAX, 14, "2,147,483,647."},
+      {INT32_MIN, 16, "(2,147,483,648.)"},
+      {1234567, 9, "*********"},  // too wide for the field: no digit is lost silently
+      {-1234567, 11, "***********"},
+      {1000, 5, "*****"},
+      {-5, 3, "***"},             // no room for the parentheses
+      {7, 1, "*"},
+      {-7, 4, "(7.)"},
   };
   for (const Case& c : cases) {
     char field[32];
