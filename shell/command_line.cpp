@@ -6,21 +6,16 @@
 namespace shell {
 
 namespace {
-// A decimal number as the C library's atol reads it, but saturated instead of overflowing:
-// leading blanks, an optional sign, digits up to the first other character.
+// The value of -N: digits only, nothing before, between or after them (no blank, sign or
+// other letter), saturated instead of overflowing. Anything else is 0, which names no return.
 int32_t DecimalValue(const std::string& s) {
-  size_t i = 0;
-  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-  bool neg = false;
-  if (i < s.size() && (s[i] == '-' || s[i] == '+')) neg = s[i++] == '-';
+  if (s.empty()) return 0;
   int64_t v = 0;
-  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
-    v = v * 10 + (s[i] - '0');
-    if (v > INT32_MAX) v = static_cast<int64_t>(INT32_MAX) + 1;
+  for (char c : s) {
+    if (c < '0' || c > '9') return 0;
+    v = v * 10 + (c - '0');
+    if (v > INT32_MAX) v = INT32_MAX;
   }
-  if (neg) v = -v;
-  if (v > INT32_MAX) v = INT32_MAX;
-  if (v < INT32_MIN) v = INT32_MIN;
   return static_cast<int32_t>(v);
 }
 }  // namespace

@@ -1,6 +1,7 @@
-// The command line of TAXDESK: -S start screen (11 characters count), -N reference number,
-// -B black-and-white; "/" works like "-", letters in either case, other letters ignored,
-// and the first argument that is not an option ends the examination.
+// The command line of TAXDESK: -S start screen (11 characters count), -N reference number
+// (digits only; anything else names no return), -B black-and-white; "/" works like "-",
+// letters in either case, other letters ignored, and the first argument that is not an
+// option ends the examination.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,7 @@ namespace shell {
 
 struct CommandLine {
   std::string start_text;   // at most 11 characters
-  int32_t reference = 0;
+  int32_t reference = 0;    // 0 when -N was not all digits
   bool monochrome = false;
 };
 

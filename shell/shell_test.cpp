@@ -27,8 +27,8 @@ TEST(CommandLine, OptionsInEitherCaseAndWithSlash) {
       {{"-B"}, "", 0, true},
       {{"-b", "-Q", "-zzz", "-"}, "", 0, true},            // other letters are ignored
       {{"-N99999999999"}, "", INT32_MAX, false},           // saturated, never wrapped
-      {{"-N-3"}, "", -3, false},
       {{"-Nabc"}, "", 0, false},
+      {{"-N007"}, "", 7, false},
   };
   for (const auto& c : cases) {
     CommandLine cl = ParseCommandLine(c.args);
@@ -37,6 +37,18 @@ TEST(CommandLine, OptionsInEitherCaseAndWithSlash) {
     EXPECT_EQ(cl.reference, c.ref) << what;
     EXPECT_EQ(cl.monochrome, c.mono) << what;
   }
+}
+
+TEST(CommandLine, AReferenceNumberIsDigitsOnly) {
+  // Anything but digits after -N names no return, however it begins; a later -N with digits
+  // still counts.
+  for (std::vector<std::string> args :
+       {std::vector<std::string>{"-N7x"}, {"-N+7"}, {"-N 7"}, {"-N", "7"}, {"-N-3"}, {"-N7.0"}, {"-N\t7"},
+        {"-N7 "}, {"-N0x7"}, {"-N"}}) {
+    EXPECT_EQ(ParseCommandLine(args).reference, 0) << args[0];
+  }
+  EXPECT_EQ(ParseCommandLine({"-N7x", "-N8"}).reference, 8);
+  EXPECT_EQ(ParseCommandLine({"-N8", "-N7x"}).reference, 0);
 }
 
 TEST(CommandLine, StartTextSelectorSuffix) {
