@@ -19,6 +19,7 @@
 #include "lio/lio.h"
 #include "store/data_files.h"
 #include "store/options.h"
+#include "store/screen_records.h"
 #include "store/taxpayer.h"
 
 namespace shell {
@@ -35,6 +36,23 @@ void ShutdownHook(int n) { Shutdown(n); }
 void TerminateHook() {
   // SIGTERM or SIGHUP: close the files, restore the terminal, end with status 1.
   Shutdown(-1);
+}
+
+// The instance letter of a start screen: taken only for a screen kept several times per
+// return (its handler answers 2 to code 0) and only when the screen accepts that letter.
+// Every other screen is stored once per return, under its screen id with a blank in the
+// sixth place, so a letter there would name an instance that nothing else reads.
+char StartSelector(int index, char letter) {
+  if (letter == ' ' || KindOf(index) != 'S') return ' ';
+  const ScreenDef& def = Screen(index);
+  if (!def.handler) return ' ';
+  // Code 0 is what the screen loop asks first on every visit; what it prepares there is
+  // prepared again when the visit starts. The current buffer is given back.
+  store::ScreenBuf& current = store::CurrentBuf();
+  const int kind = def.handler(0);
+  store::UseRec(current);
+  if (kind != 2) return ' ';
+  return InstanceLetterFits(index, letter) ? letter : ' ';
 }
 
 void RunScreen() {
@@ -183,13 +201,17 @@ void Startup(const std::vector<std::string>& argv, platform::Terminal* terminal)
   // A reference number outside 1..99999 cannot name a return: it starts like none.
   if (!cl.start_text.empty() && cl.reference >= 1 && cl.reference <= 99999) {
     nav.reference = cl.reference;
-    bool exists = store::GetTp() != 0;
     StartScreen s = SplitStartText(cl.start_text);
-    int index;
-    if (exists && FindScreenCode(s.code, &index)) {
+    int index = 0;
+    const bool found = FindScreenCode(s.code, &index);
+    // Asked before the taxpayer record is read: the taxpayer screen's code 0 clears it.
+    const char letter = found ? StartSelector(index, s.selector) : ' ';
+    bool exists = store::GetTp() != 0;
+    if (exists && found) {
       nav.current = index;
-      nav.selector = s.selector;
-      nav.group = s.selector;
+      // The group is the screen's own, so that Dispatch keeps the letter for it.
+      nav.selector = letter;
+      nav.group = GroupOf(index);
     } else {
       nav.reference = 0;
       store::ClrTp();

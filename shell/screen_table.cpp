@@ -50,6 +50,11 @@ size_t PackedTextSize(int index) {
   return n > screens::kPackedTextOffset ? n - screens::kPackedTextOffset : 0;
 }
 
+bool InstanceLetterFits(int index, char letter) {
+  if (GroupOf(index) == 'T') return letter == 'T' || letter == 'S';
+  return letter >= 'A' && letter <= 'Z';
+}
+
 bool FindScreenCode(const char* code5, int* index) {
   for (int i = 0; i < kScreenCount; ++i) {
     if (std::memcmp(Screen(i).menu_line + screens::kMenuCode, code5, screens::kMenuCodeSize) == 0) {

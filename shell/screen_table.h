@@ -43,6 +43,10 @@ int FieldCount(int index);
 const uint8_t* PackedText(int index);
 size_t PackedTextSize(int index);
 
+// Whether letter can name an instance of the multi-instance screen index: "T" or "S"
+// (taxpayer or spouse) in group "T", a letter A..Z in every other group.
+bool InstanceLetterFits(int index, char letter);
+
 // Compares the 5 characters of code with each entry's menu code, exactly; stores the first
 // equal entry's index and answers true.
 bool FindScreenCode(const char* code5, int* index);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "lio/lio.h"
 #include "platform/keys.h"
 #include "screens/screens.h"
 #include "shell/screen_table.h"
@@ -332,6 +333,74 @@ TEST(DataFiles, ASecondProgramOnTheSameDataIsRefused) {
   // Once the other program is gone, the data opens.
   Result ok = RunProgram({{}, kExitYes}, dir);
   EXPECT_EQ(ok.exit_status, 0) << ok.error_output;
+}
+
+}  // namespace
+
+namespace {
+
+// From the sign-on screen: new return 7 on the Taxpayer Information screen, then W-2 B
+// (the spouse's, from BETA CORP) on the W-2 screen that F6 leads to.
+std::vector<int> AddReturnSevenWithW2B() {
+  return scenario::Cat({{kKeyF1}, Text("TPI"), {kKeyEnter}, Text("7"), {kKeyEnter, 'x'},
+                        Text("smith"), {kKeyEnter}, Text("JOHN SMITH"), {kKeyEnter},
+                        Text("123-45-6789"), {kKeyEnter}, scenario::Enters(5), Text("JOHN"), {kKeyEnter},
+                        scenario::Enters(3), Text("1"), {kKeyEnter}, {kKeyF6},
+                        Text("B"), {kKeyEnter}, Text("S"), {kKeyEnter, kKeyEnter, kKeyEnter},
+                        Text("BETA CORP"), {kKeyEnter, kKeyEnter, kKeyEnter}, Text("123.45"), {kKeyEnter},
+                        kExitYes});
+}
+
+// Whether the screen key file of dir holds key.
+bool KeyStored(const DataDir& dir, const std::string& key) {
+  lio::lioInit();
+  int slot = lio::lioOpen(dir.path() + "/T91SC.KEY", true);
+  EXPECT_GE(slot, 0);
+  int32_t value = lio::lioSearch(slot, key);
+  lio::lioClose(slot);
+  return value > 0;
+}
+
+const char kInstancePrompt[] = "A tax return may have more than one instance of this form.";
+
+TEST(CommandLine, StartScreenLetterOnlyForMultiInstanceScreensThatTakeIt) {
+  DataDir dir;
+  ASSERT_EQ(RunProgram({{}, AddReturnSevenWithW2B()}, dir).exit_status, 0);
+  struct Case {
+    std::vector<std::string> args;
+    bool prompt;      // the selector prompt comes instead of an instance
+    bool on_file;     // "R" on the title line: the instance shown is on file
+    const char* text; // shown on the start screen
+  } cases[] = {
+      {{"-N7", "-SW2-B"}, false, true, "BETA CORP"},     // W-2 B at once
+      {{"-N7", "-SW2-b"}, false, true, "BETA CORP"},
+      {{"-N7", "-SW2-C"}, false, false, "W-2"},          // a new W-2 C
+      {{"-N7", "-SW2"}, true, false, kInstancePrompt},
+      {{"-N7", "-S4137-A"}, true, false, kInstancePrompt},  // taxpayer or spouse only
+      {{"-N7", "-S4137-T"}, false, false, "4137"},
+      {{"-N7", "-STPI-A"}, false, true, "JOHN SMITH"},    // one taxpayer record per return
+      {{"-N7", "-STPI"}, false, true, "JOHN SMITH"},
+  };
+  for (const Case& c : cases) {
+    Result r = RunProgram({c.args, kExitYes}, dir);
+    std::string what = c.args[1];
+    ASSERT_EQ(r.exit_status, 0) << what << r.error_output;
+    const Snapshot& s = r.AtKey(0);
+    EXPECT_EQ(s.Contains(kInstancePrompt), c.prompt) << what;
+    EXPECT_TRUE(s.Contains(c.text)) << what;
+    EXPECT_EQ(s.Row(0)[68] == 'R', c.on_file) << what << ": " << s.Row(0);
+  }
+}
+
+TEST(CommandLine, StartLetterOnASingleInstanceScreenStoresUnderItsOwnScreenId) {
+  DataDir dir;
+  ASSERT_EQ(RunProgram({{}, AddReturnSevenWithW2B()}, dir).exit_status, 0);
+  // Line 6a of screen E typed and the screen left: the front page of return 7 is saved.
+  Result r = RunProgram({{"-N7", "-SE-A"}, scenario::Cat({Text("Y"), {kKeyEnter, kKeyF6}, kExitYes})}, dir);
+  ASSERT_EQ(r.exit_status, 0) << r.error_output;
+  EXPECT_TRUE(r.AtKey(0).Contains("1040 Exemptions"));
+  EXPECT_TRUE(KeyStored(dir, "000071040A 0000"));
+  EXPECT_FALSE(KeyStored(dir, "000071040AA0000"));
 }
 
 }  // namespace
