@@ -2,6 +2,7 @@
 // complete calculation (calc/calculate.cpp).
 #include "calc/framework.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -30,6 +31,14 @@ void AddRemark(int n) {
   console::UseScreenColour();
   console::SetCursor(0, row);
   console::PutString(kRemarkTexts[n]);
+}
+
+int32_t FitAmount(int64_t total, int remark) {
+  if (total > INT32_MAX || total < INT32_MIN) {
+    AddRemark(remark);
+    return total > 0 ? INT32_MAX : INT32_MIN;
+  }
+  return static_cast<int32_t>(total);
 }
 
 bool HasData(const store::ScreenBuf& buf) { return buf.exists || buf.changed; }
@@ -68,7 +77,7 @@ void FormatAmountText(char* field, int width, int32_t amount) {
 const char* const kRemarkTexts[28] = {
     "",
     "You may qualify for Earned Income Credit.  Go to screen EIC.",
-    "",
+    "A W-2 total is too large for the form; it stops at the largest amount.",
     "Excess FICA withheld by one employer, obtain refund from employer.",
     "",
     "No room for \"Form 2106\" description on Form 1040, line 30",

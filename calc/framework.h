@@ -35,6 +35,8 @@ void FormatAmountText(char* field, int width, int32_t amount);
 
 // Remarks 1..27 of the complete calculation; index 0 holds none.
 extern const char* const kRemarkTexts[28];
+// A W-2 total (or a sum built on the W-2 totals) that does not fit a 32-bit amount.
+inline constexpr int kRemarkW2TotalTooLarge = 2;
 // The remark list of one complete calculation: up to 20 numbers in the order raised, no
 // number twice; remarks are taken only while collecting is on.
 struct RemarkList {
@@ -46,5 +48,8 @@ RemarkList& Remarks();
 // Adds remark n to the list (only while collecting) and shows its text on the calculation
 // screen, on row count + 2; a 21st distinct remark is shown on row 22 but not stored.
 void AddRemark(int n);
+// A total worked out in 64 bits as the 32-bit amount of its slot: saturated at the ends of the
+// range, with remark n raised when it did not fit.
+int32_t FitAmount(int64_t total, int remark);
 
 }  // namespace calc

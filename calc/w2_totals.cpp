@@ -20,13 +20,17 @@ static_assert(w012::kTpAdvanceEic == kTaxpayerBlock && w012::kSpAdvanceEic == kS
                   w012::kTotalAdvanceEic == kBothOwners && w012::kTotalExcess == kBothOwners + 29,
               "the W-2 totals screens keep the blocks of the stored totals");
 
+// The sum of W-2 totals in the 32-bit amount of its slot; beyond the range it stops at the
+// end and the calculation gets the remark of a W-2 total too large.
+int32_t Total(int64_t a, int64_t b, int64_t c = 0) { return FitAmount(a + b + c, kRemarkW2TotalTooLarge); }
+
 // Block slot j of the owner: from Summary or worked out, in the order of the block.
 void FillBlock(int base, int p) {
   auto b = [base](int j) -> int32_t& { return Slot(base + j); };
   b(10) = Sum(136 + p);  // W-2 wages
   b(11) = Sum(76 + p);   // Form 2106 excess reimbursements
   b(12) = Sum(148 + p);  // unreported tips (Form 4137)
-  b(2) = Add(Add(b(10), b(11)), b(12));
+  b(2) = Total(b(10), b(11), b(12));
   b(0) = Sum(116 + p);
   b(1) = Sum(8 + p);
   b(3) = Sum(4 + p);
@@ -40,11 +44,11 @@ void FillBlock(int base, int p) {
   b(23) = Sum(156 + p);  // Medicare tax on tips
   b(20) = DollarsFromCents(kMaxSocialSecurityCents);
   b(26) = DollarsFromCents(kMaxMedicareCents);
-  b(19) = Add(Add(b(4), b(17)), b(18));
+  b(19) = Total(b(4), b(17), b(18));
   b(21) = NonNeg(Sub(b(19), b(20)));
-  b(25) = Add(Add(b(23), b(7)), b(24));
+  b(25) = Total(b(23), b(7), b(24));
   b(27) = NonNeg(Sub(b(25), b(26)));
-  b(29) = Add(b(21), b(27));
+  b(29) = Total(b(21), b(27));
 }
 
 }  // namespace
@@ -53,7 +57,7 @@ int W2TotalsHandler(int code) {
   if (code != 3) return 1;
   FillBlock(kTaxpayerBlock, 0);
   FillBlock(kSpouseBlock, 1);
-  for (int j = 0; j < kBlockSize; ++j) Slot(kBothOwners + j) = Add(Slot(kSpouseBlock + j), Slot(kTaxpayerBlock + j));
+  for (int j = 0; j < kBlockSize; ++j) Slot(kBothOwners + j) = Total(Slot(kSpouseBlock + j), Slot(kTaxpayerBlock + j));
   Sum(kExcessSummary) = Slot(w012::kTotalExcess);
   return 1;
 }

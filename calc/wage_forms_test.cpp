@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "calc/arith.h"
 #include "calc/framework.h"
@@ -125,11 +127,49 @@ TEST_F(WageForms, W2TotalsSaturateAtTheEdgesOfTheRange) {
   Sum(148) = INT32_MAX;
   Sum(6) = INT32_MIN;
   Slot(t::kTpOtherSs) = INT32_MIN;
+  Remarks() = RemarkList();
+  Remarks().collecting = true;
   W2TotalsHandler(3);
   EXPECT_EQ(Slot(t::kTpLine7Wages), INT32_MAX);
   EXPECT_EQ(Slot(t::kTotalW2Wages), INT32_MAX);
   EXPECT_EQ(Slot(t::kTpTotalSs), INT32_MIN);
   EXPECT_EQ(Slot(t::kTpExcessSs), 0);
+  EXPECT_EQ(Remarks().count, 1);
+  EXPECT_EQ(Remarks().numbers[0], kRemarkW2TotalTooLarge);
+  Remarks() = RemarkList();
+}
+
+TEST_F(WageForms, EachSumOfTheW2TotalsThatLeavesTheRangeRaisesTheRemark) {
+  namespace t = screens::area_w012;
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, int32_t>> summary, slots;
+    int slot;
+    int32_t want;
+  } kCases[] = {
+      {"fits", {{136, 2000000000}, {137, 147483647}}, {}, t::kTotalW2Wages, INT32_MAX},
+      {"W-2 wages of both owners", {{136, 2000000000}, {137, 147483648}}, {}, t::kTotalW2Wages, INT32_MAX},
+      {"line 7 wages", {{136, 2000000000}, {76, 100000000}, {148, 47483648}}, {}, t::kTpLine7Wages, INT32_MAX},
+      {"social security tax", {{6, 2000000000}, {152, 147483648}}, {}, t::kTpTotalSs, INT32_MAX},
+      {"other social security tax below", {{7, -2000000000}}, {{t::kSpOtherSs, -147483649}}, t::kSpTotalSs, INT32_MIN},
+      {"Medicare tax", {{140, 2000000000}, {156, 100000000}}, {{t::kTpOtherMedicare, 47483648}}, t::kTpTotalMedicare, INT32_MAX},
+      {"excess", {{6, INT32_MAX}, {140, INT32_MAX}}, {}, t::kTpExcess, INT32_MAX},
+  };
+  for (const Case& c : kCases) {
+    SetUp();
+    Remarks() = RemarkList();
+    Remarks().collecting = true;
+    for (auto [k, v] : c.summary) Sum(k) = v;
+    for (auto [n, v] : c.slots) Slot(n) = v;
+    W2TotalsHandler(3);
+    EXPECT_EQ(Slot(c.slot), c.want) << c.name;
+    const bool fits = std::string(c.name) == "fits";
+    EXPECT_EQ(Remarks().count, fits ? 0 : 1) << c.name;
+    if (!fits) {
+      EXPECT_EQ(Remarks().numbers[0], kRemarkW2TotalTooLarge) << c.name;
+    }
+  }
+  Remarks() = RemarkList();
 }
 
 TEST_F(WageForms, Form4137TaxOnUnreportedTips) {

@@ -34,8 +34,10 @@ constexpr int kW2Wages = 136;
 constexpr int kExcessReimbursements = 76;
 
 // accumulator[k][p]: amount k of owner p in cents. On a screen visit it holds the totals
-// without the W-2 being edited; during the complete calculation, the sum so far.
-int32_t g_acc[kW2Amounts][2] = {};
+// without the W-2 being edited; during the complete calculation, the sum so far. They are
+// 64-bit: two W-2s can hold more cents than a 32-bit amount, and the total in dollars still
+// fits its Summary amount.
+int64_t g_acc[kW2Amounts][2] = {};
 
 // The exact totals in cents of all stored W-2 forms of one return, as they were after the
 // last save or complete calculation in this run. A visit uses them instead of rebuilding
@@ -44,13 +46,18 @@ int32_t g_acc[kW2Amounts][2] = {};
 struct ExactTotals {
   bool valid = false;
   int32_t reference = 0;
-  int32_t all[kW2Amounts][2] = {};
+  int64_t all[kW2Amounts][2] = {};
 };
 ExactTotals g_exact;
 
 bool IsSpouseLetter(char c) { return c == 'S' || c == 's'; }
 
-int32_t ThisW2(int k, int p, int owner) { return p == owner ? Slot(kW2FirstSlot + k) : 0; }
+int64_t ThisW2(int k, int p, int owner) { return p == owner ? Slot(kW2FirstSlot + k) : 0; }
+
+// A total in cents in whole dollars, halves away from zero, as the 32-bit Summary amount:
+// beyond its range it stops at the end, with the remark of a W-2 total too large.
+int64_t RoundedDollars(int64_t cents) { return cents >= 0 ? (cents + 50) / 100 : (cents - 50) / 100; }
+int32_t TotalDollars(int64_t cents) { return FitAmount(RoundedDollars(cents), kRemarkW2TotalTooLarge); }
 
 // The derived values of one W-2: the owner's number and the withholding capped at the
 // 1991 maxima.
@@ -61,12 +68,13 @@ void ComputeInstance(int owner) {
   Slot(kCappedSsSlot) = Min(Slot(w2::kSsWithheld), Slot(kMaxSsSlot));
   Slot(kMaxMedicareSlot) = kMaxMedicareCents;
   Slot(kCappedMedicareSlot) = Min(Slot(w2::kMedicareWithheld), Slot(kMaxMedicareSlot));
-  Slot(kSsWagesTipsSlot) = Add(Slot(w2::kSsWages), Slot(w2::kSsTips));
+  Slot(kSsWagesTipsSlot) = FitAmount(int64_t{Slot(w2::kSsWages)} + Slot(w2::kSsTips), kRemarkW2TotalTooLarge);
 }
 
 void PublishLine7Wages() {
   for (int p = 0; p < 2; ++p) {
-    Sum(kLine7Wages + p) = Add(Add(Sum(kUnreportedTips + p), Sum(kW2Wages + p)), Sum(kExcessReimbursements + p));
+    const int64_t wages = int64_t{Sum(kUnreportedTips + p)} + Sum(kW2Wages + p) + Sum(kExcessReimbursements + p);
+    Sum(kLine7Wages + p) = FitAmount(wages, kRemarkW2TotalTooLarge);
   }
 }
 
@@ -75,8 +83,8 @@ void PublishLine7Wages() {
 void Publish(bool with_this, int owner) {
   for (int p = 0; p < 2; ++p) {
     for (int k = 0; k < kW2Amounts; ++k) {
-      int32_t cents = with_this ? Add(g_acc[k][p], ThisW2(k, p, owner)) : g_acc[k][p];
-      Sum(kW2Summary[k] + p) = DollarsFromCents(cents);
+      const int64_t cents = g_acc[k][p] + (with_this ? ThisW2(k, p, owner) : 0);
+      Sum(kW2Summary[k] + p) = TotalDollars(cents);
     }
   }
   PublishLine7Wages();
@@ -87,7 +95,7 @@ void KeepExact(bool with_this, int owner) {
   g_exact.reference = store::Nav().reference;
   for (int p = 0; p < 2; ++p) {
     for (int k = 0; k < kW2Amounts; ++k) {
-      g_exact.all[k][p] = with_this ? Add(g_acc[k][p], ThisW2(k, p, owner)) : g_acc[k][p];
+      g_exact.all[k][p] = g_acc[k][p] + (with_this ? ThisW2(k, p, owner) : 0);
     }
   }
 }
@@ -96,7 +104,7 @@ bool ExactTotalsHold() {
   if (!g_exact.valid || g_exact.reference != store::Nav().reference) return false;
   for (int p = 0; p < 2; ++p) {
     for (int k = 0; k < kW2Amounts; ++k) {
-      if (DollarsFromCents(g_exact.all[k][p]) != Sum(kW2Summary[k] + p)) return false;
+      if (RoundedDollars(g_exact.all[k][p]) != Sum(kW2Summary[k] + p)) return false;
     }
   }
   return true;
@@ -108,8 +116,8 @@ void TakeOutThisW2() {
   const bool exact = ExactTotalsHold();
   for (int p = 0; p < 2; ++p) {
     for (int k = 0; k < kW2Amounts; ++k) {
-      int32_t all = exact ? g_exact.all[k][p] : Clamp(static_cast<int64_t>(Sum(kW2Summary[k] + p)) * 100);
-      g_acc[k][p] = Sub(all, ThisW2(k, p, owner));
+      const int64_t all = exact ? g_exact.all[k][p] : int64_t{Sum(kW2Summary[k] + p)} * 100;
+      g_acc[k][p] = all - ThisW2(k, p, owner);
     }
   }
 }
@@ -167,7 +175,7 @@ int W2Handler(int code) {
       // A stored W-2 may lack its derived values (imported, or from an older version): they
       // are worked out again before they count.
       ComputeInstance(owner);
-      for (int k = 0; k < kW2Amounts; ++k) g_acc[k][owner] = Add(g_acc[k][owner], Slot(kW2FirstSlot + k));
+      for (int k = 0; k < kW2Amounts; ++k) g_acc[k][owner] += Slot(kW2FirstSlot + k);
       if (Slot(w2::kSsWithheld) > Slot(kMaxSsSlot) || Slot(w2::kMedicareWithheld) > Slot(kMaxMedicareSlot)) {
         AddRemark(3);
       }

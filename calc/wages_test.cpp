@@ -337,20 +337,85 @@ TEST_F(W2, SpouseW2OnAReturnThatIsNotJoint) {
   EXPECT_FALSE(W2SpouseOnSeparateReturn());
 }
 
-TEST_F(W2, TotalsBeyondTheRangeSaturate) {
-  // Two W-2s of 20,000,000.00 each: the cents total stops at the largest 32-bit amount.
-  Enter('A', 'T', {{w2::kWages, 2000000000}});
-  Enter('B', 'T', {{w2::kWages, 2000000000}});
-  EXPECT_EQ(Sum(136), DollarsFromCents(INT32_MAX));
+bool RemarkRaised(int n) {
+  for (int i = 0; i < Remarks().count; ++i) {
+    if (Remarks().numbers[i] == n) return true;
+  }
+  return false;
+}
+
+TEST_F(W2, TotalsBeyondTheCentsOfOneAmountAreKeptWhole) {
+  // Two W-2s of 15,000,000.00: 3,000,000,000 cents leave the 32-bit range, the 30,000,000
+  // dollars do not.
+  Enter('A', 'T', {{w2::kWages, 1500000000}, {w2::kSsWages, 1500000000}, {w2::kLocalTax, -2000000000}});
+  Enter('B', 'T', {{w2::kWages, 1500000000}, {w2::kSsWages, 1500000000}, {w2::kLocalTax, -2000000000}});
+  EXPECT_EQ(Sum(136), 30000000);
+  EXPECT_EQ(Sum(2), 30000000);
+  EXPECT_EQ(Sum(134), 30000000);
+  EXPECT_EQ(Sum(118), -40000000);
+  Remarks().collecting = true;
   CalculateAll();
-  EXPECT_EQ(Sum(136), DollarsFromCents(INT32_MAX));
-  // Summary at the edge of the range, read back into cents on a visit, saturates too.
+  EXPECT_EQ(Sum(136), 30000000);
+  EXPECT_EQ(Sum(2), 30000000);
+  EXPECT_EQ(Sum(134), 30000000);
+  EXPECT_EQ(Sum(118), -40000000);
+  EXPECT_EQ(Remarks().count, 0) << "every total fits its amount";
+  // A visit of one of them edits the total in whole cents.
+  Open('B');
+  Type(w2::kWages, 1500000001);
+  EXPECT_EQ(Sum(136), 30000000);
+  Type(w2::kWages, 1500000050);
+  EXPECT_EQ(Sum(136), 30000001);
+  // Twenty-six W-2s at the largest amount still fit: 558,345,748.22.
+  SetUp();
+  stored_.clear();
+  for (char letter = 'A'; letter <= 'Z'; ++letter) Enter(letter, 'S', {{w2::kWages, INT32_MAX}});
+  Remarks().collecting = true;
+  CalculateAll();
+  EXPECT_EQ(Sum(137), 558345748);
+  EXPECT_EQ(Remarks().count, 0);
+}
+
+TEST_F(W2, ASumBeyondTheRangeStopsAtItsEndWithTheRemark) {
+  struct Case {
+    const char* name;
+    int32_t excess_reimbursements, ss_tips;
+    int32_t line7, ss_wages_and_tips;  // Summary[2], slot 15 of the W-2
+    bool remark;
+  } kCases[] = {
+      {"all fits", INT32_MAX - 30000000, 0, INT32_MAX, 2000000000, false},
+      {"line 7 wages", INT32_MAX - 29999999, 0, INT32_MAX, 2000000000, true},
+      {"line 7 wages below", INT32_MIN, 0, INT32_MIN + 30000000, 2000000000, false},
+      {"social security wages and tips", 0, 147483648, 30000000, INT32_MAX, true},
+      {"social security wages and tips, exactly", 0, 147483647, 30000000, INT32_MAX, false},
+  };
+  for (const Case& c : kCases) {
+    SetUp();
+    stored_.clear();
+    Sum(76) = c.excess_reimbursements;
+    Enter('A', 'T', {{w2::kWages, 1500000000}, {w2::kSsWages, 2000000000}, {w2::kSsTips, c.ss_tips}});
+    Enter('B', 'T', {{w2::kWages, 1500000000}});
+    Remarks().collecting = true;
+    CalculateAll();
+    Remarks().collecting = false;
+    EXPECT_EQ(Sum(2), c.line7) << c.name;
+    EXPECT_EQ(stored_['A'].slots[15], c.ss_wages_and_tips) << c.name;
+    EXPECT_EQ(Sum(136), 30000000) << c.name;
+    EXPECT_EQ(RemarkRaised(kRemarkW2TotalTooLarge), c.remark) << c.name;
+  }
+  EXPECT_NE(std::string(kRemarkTexts[kRemarkW2TotalTooLarge]).find("W-2 total is too large"), std::string::npos);
+}
+
+TEST_F(W2, SummaryAtTheEdgeOfTheRangeReadBackOnAVisitStaysThere) {
+  Enter('A', 'T', {{w2::kWages, 2000000000}});
   ResetW2Totals();
   Sum(136) = INT32_MAX;
   Sum(137) = INT32_MIN;
   Open('A');
-  EXPECT_EQ(Sum(136), DollarsFromCents(INT32_MAX));
-  EXPECT_EQ(Sum(137), DollarsFromCents(INT32_MIN));
+  EXPECT_EQ(Sum(136), INT32_MAX);
+  EXPECT_EQ(Sum(137), INT32_MIN);
+  Type(w2::kWages, 2100000000);  // one million more: beyond the range, it stops at the end
+  EXPECT_EQ(Sum(136), INT32_MAX);
 }
 
 TEST_F(W2, TheHandlerAnswersOfAMultiInstanceForm) {
