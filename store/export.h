@@ -3,6 +3,7 @@
 // directory first and writes nothing when anything is wrong. The format is in docs/export.md.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -14,6 +15,11 @@ namespace store {
 
 inline constexpr char kExportFormat[] = "taxdesk returns";
 inline constexpr int kExportVersion = 1;
+// The largest file the import reads: 256 MiB, some fifty times the 5.3 MB of 10,000 returns
+// (more returns than the screen data file's 32,767 records can hold). A larger file, or a
+// pipe or device that delivers more, is refused before it is parsed.
+inline constexpr size_t kImportFileLimit = size_t{256} << 20;
+inline constexpr char kImportFileLimitText[] = "256 MiB";
 
 // One instance as the import writes it.
 struct ImportInstance {

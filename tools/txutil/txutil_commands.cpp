@@ -3,11 +3,14 @@
 // commands are one function and one line of the table.
 #include "tools/txutil/txutil_commands.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
+#include <cerrno>
+#include <cstring>
+#include <string_view>
 
 #include "lio/lio.h"
 #include "screens/screens.h"
@@ -75,6 +78,19 @@ int Export(const Args& a, std::string& out, std::string& err) {
   return 0;
 }
 
+// 1234567 as "1,234,567".
+std::string Grouped(uint64_t n) {
+  std::string s = std::to_string(n);
+  for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3) s.insert(static_cast<size_t>(i), ",");
+  return s;
+}
+
+std::string LimitText(size_t limit) {
+  std::string s = "the import limit of " + Grouped(limit) + " bytes";
+  if (limit == store::kImportFileLimit) s += std::string(" (") + store::kImportFileLimitText + ")";
+  return s;
+}
+
 int Import(const Args& a, std::string& out, std::string& err) {
   bool replace = false;
   std::vector<std::string> plain;
@@ -89,22 +105,10 @@ int Import(const Args& a, std::string& out, std::string& err) {
     err += "txutil import: expected DIR FILE [--replace]\n" + Usage();
     return 2;
   }
-  std::string text;
-  if (plain[1] == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-  } else {
-    std::ifstream in(plain[1], std::ios::binary);
-    if (!in) {
-      err += "txutil import: cannot read \"" + plain[1] + "\"\n";
-      return 1;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) {
-      err += "txutil import: reading \"" + plain[1] + "\" failed\n";
-      return 1;
-    }
-    text = ss.str();
+  std::string text, error;
+  if (!ReadImportFile(plain[1], text, &error)) {
+    err += "txutil import: " + error + "; nothing was imported\n";
+    return 1;
   }
   std::vector<store::ImportReturn> returns;
   std::vector<std::string> errors;
@@ -134,18 +138,62 @@ struct Command {
 };
 
 constexpr size_t kMany = 100000;
+static_assert(std::string_view(store::kImportFileLimitText) == "256 MiB", "the usage text of import states the limit");
 
 const Command kCommands[] = {
     {"init", "DIR", 1, 1, Init, "create a fresh data directory (refuses one that holds data files)"},
     {"check", "DIR", 1, 1, Check, "verify the data files without writing; exit 0 only when sound"},
     {"export", "DIR [REF...]", 1, kMany, Export, "write the returns (all, or those numbered) as JSON to stdout"},
     {"import", "DIR FILE [--replace]", 2, 3, Import,
-     "read returns from a JSON file (- for stdin); nothing is written unless all of it is sound"},
+     "read returns from a JSON file (- for stdin) of at most 256 MiB; nothing is written unless all of it is sound"},
     {"calc", "DIR [REF...]", 1, kMany, Calc, "calculate the returns (all, or those numbered), print their bottom lines"},
     {"repair", "DIR", 1, 1, Repair, "rebuild the key files of a refused or damaged directory from its records"},
 };
 
 }  // namespace
+
+bool ReadImportFile(const std::string& path, std::string& text, std::string* error, size_t limit) {
+  text.clear();
+  const bool is_stdin = path == "-";
+  const std::string name = is_stdin ? "standard input" : "\"" + path + "\"";
+  int fd = is_stdin ? 0 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    *error = "cannot read " + name + ": " + std::strerror(errno);
+    return false;
+  }
+  struct Closer {
+    int fd;
+    bool own;
+    ~Closer() {
+      if (own) ::close(fd);
+    }
+  } closer{fd, !is_stdin};
+  // A regular file says its size: one beyond the limit is refused before a byte is read.
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > limit) {
+    *error = name + " holds " + Grouped(static_cast<uint64_t>(st.st_size)) + " bytes, more than " + LimitText(limit);
+    return false;
+  }
+  // Anything else (a pipe, a device, a file that grows) is read up to one byte past the limit.
+  char buf[1 << 16];
+  for (;;) {
+    const size_t want = std::min(sizeof buf, limit + 1 - text.size());
+    ssize_t n = ::read(fd, buf, want);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      *error = "reading " + name + " failed: " + std::strerror(errno);
+      return false;
+    }
+    if (n == 0) return true;
+    text.append(buf, static_cast<size_t>(n));
+    if (text.size() > limit) {
+      text.clear();
+      text.shrink_to_fit();
+      *error = name + " delivers more than " + LimitText(limit);
+      return false;
+    }
+  }
+}
 
 store::ScreenIds ScreenIds() {
   store::ScreenIds ids;

@@ -15,6 +15,12 @@ int Run(const std::vector<std::string>& args, std::string& out, std::string& err
 
 std::string Usage();
 
+// The text of an import file (path "-": standard input) of at most limit bytes. A regular
+// file larger than that is refused from its size; any other file is read until it passes the
+// limit. False with a message that states the limit.
+bool ReadImportFile(const std::string& path, std::string& text, std::string* error,
+                    size_t limit = store::kImportFileLimit);
+
 // The screen ids of the program's screen table (5 characters each), and "CALC".
 store::ScreenIds ScreenIds();
 

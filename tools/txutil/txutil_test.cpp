@@ -3,7 +3,12 @@
 // text for bad arguments.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <fstream>
+#include <thread>
 
 #include "lio/format.h"
 #include "platform/file.h"
@@ -88,6 +93,82 @@ TEST_F(Txutil, ExportThenImportIntoAFreshDirectoryAndReplace) {
   EXPECT_EQ(err_, "txutil export: return 43 is not on file\n");
   EXPECT_EQ(Cmd({"import", b, dir_ + "/none.json"}), 1);
   EXPECT_NE(err_.find("cannot read"), std::string::npos) << err_;
+}
+
+TEST_F(Txutil, ImportRefusesAFileBeyondTheLimitWithoutReadingItAll) {
+  std::string data = dir_ + "/d", big = dir_ + "/big.json";
+  ASSERT_EQ(Cmd({"init", data}), 0) << err_;
+  // A regular file one byte over the limit (sparse: it takes no room) is refused from its size.
+  {
+    std::ofstream f(big);
+    f.seekp(static_cast<std::streamoff>(store::kImportFileLimit));
+    f.put(' ');
+  }
+  const std::string limit = "more than the import limit of 268,435,456 bytes (256 MiB); nothing was imported\n";
+  EXPECT_EQ(Cmd({"import", data, big}), 1);
+  EXPECT_EQ(err_, "txutil import: \"" + big + "\" holds 268,435,457 bytes, " + limit);
+  // A device without end is read only up to the limit, as a file name and as standard input.
+  EXPECT_EQ(Cmd({"import", data, "/dev/zero"}), 1);
+  EXPECT_EQ(err_, "txutil import: \"/dev/zero\" delivers " + limit);
+  int zero = ::open("/dev/zero", O_RDONLY);
+  ASSERT_GE(zero, 0);
+  int saved = ::dup(0);
+  ASSERT_EQ(::dup2(zero, 0), 0);
+  int status = Cmd({"import", data, "-"});
+  ::dup2(saved, 0);
+  ::close(saved);
+  ::close(zero);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(err_, "txutil import: standard input delivers " + limit);
+  EXPECT_EQ(Cmd({"check", data}), 0) << out_;
+  EXPECT_NE(out_.find("sound (0 returns"), std::string::npos) << out_;
+  EXPECT_NE(Usage().find("at most 256 MiB"), std::string::npos) << Usage();
+}
+
+TEST_F(Txutil, AnImportFileOfExactlyTheLimitIsReadWholeAndOneByteMoreIsNot) {
+  const size_t kLimit = 100000;  // more than a pipe holds, so the writer must wait for the reader
+  ::signal(SIGPIPE, SIG_IGN);    // the reader stops early and closes the pipe on the writer
+  const struct {
+    size_t size;
+    const char* shown;
+  } kCases[] = {{0, "0"}, {kLimit - 1, "99,999"}, {kLimit, "100,000"}, {kLimit + 1, "100,001"}, {3 * kLimit, "300,000"}};
+  for (const auto& [size, shown] : kCases) {
+    const std::string text(size, 'x');
+    // A regular file.
+    std::string file = dir_ + "/f.json";
+    { std::ofstream(file, std::ios::binary) << text; }
+    std::string got, error;
+    bool ok = ReadImportFile(file, got, &error, kLimit);
+    EXPECT_EQ(ok, size <= kLimit) << size;
+    if (ok) {
+      EXPECT_EQ(got, text) << size;
+    } else {
+      EXPECT_EQ(error, "\"" + file + "\" holds " + shown + " bytes, more than the import limit of 100,000 bytes");
+    }
+    // The same through a pipe, which has no size to refuse it by.
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    std::thread writer([&] {
+      size_t done = 0;
+      while (done < text.size()) {
+        ssize_t n = ::write(fds[1], text.data() + done, text.size() - done);
+        if (n <= 0) break;  // the reader closed its end
+        done += static_cast<size_t>(n);
+      }
+      ::close(fds[1]);
+    });
+    got.clear();
+    ok = ReadImportFile("/dev/fd/" + std::to_string(fds[0]), got, &error, kLimit);
+    ::close(fds[0]);
+    writer.join();
+    EXPECT_EQ(ok, size <= kLimit) << size;
+    if (ok) {
+      EXPECT_EQ(got, text) << size;
+    } else {
+      EXPECT_NE(error.find("delivers more than the import limit of 100,000 bytes"), std::string::npos) << error;
+      EXPECT_TRUE(got.empty());
+    }
+  }
 }
 
 TEST_F(Txutil, BadArgumentsGiveTheUsage) {
