@@ -38,6 +38,32 @@ bool IsDirectory(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool FileSize(const std::string& path, uint64_t* size) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return false;
+  *size = static_cast<uint64_t>(st.st_size);
+  return true;
+}
+
+bool WritableByOthers(const std::string& dir) {
+  struct stat st;
+  if (stat(dir.empty() ? "." : dir.c_str(), &st) != 0) return false;
+  return (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+std::string ShellWord(const std::string& text) {
+  bool plain = !text.empty();
+  for (char c : text) {
+    bool literal = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                   std::strchr("/._-+,:@%", c) != nullptr;
+    if (!literal || c == 0) plain = false;
+  }
+  if (plain) return text;
+  std::string word = "'";
+  for (char c : text) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return word + "'";
+}
+
 std::string ExecutableDirectory() {
   char buf[4096];
   ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
@@ -68,6 +94,63 @@ int LockDirectory(const std::string& dir, std::string* error) {
 
 void UnlockDirectory(int handle) {
   if (handle >= 0) close(handle);
+}
+
+namespace {
+
+// The lock sets handed out by LockDirectories, by handle.
+struct LockSet {
+  bool used = false;
+  std::vector<int> fds;
+};
+std::vector<LockSet>& LockSets() {
+  static std::vector<LockSet> sets;
+  return sets;
+}
+
+}  // namespace
+
+int LockDirectories(const std::vector<std::string>& dirs, std::string* error) {
+  std::vector<int> held;
+  auto release = [&held]() {
+    for (int fd : held) close(fd);
+    held.clear();
+  };
+  for (const std::string& dir : dirs) {
+    // flock treats two descriptors of one directory as two holders, so a directory reached
+    // under a second name would refuse this very program: it is recognised by its identity.
+    struct stat st;
+    bool seen = false;
+    if (stat(dir.empty() ? "." : dir.c_str(), &st) == 0) {
+      for (int fd : held) {
+        struct stat other;
+        if (fstat(fd, &other) == 0 && other.st_dev == st.st_dev && other.st_ino == st.st_ino) seen = true;
+      }
+    }
+    if (seen) continue;
+    int fd = LockDirectory(dir, error);
+    if (fd < 0) {
+      release();
+      return -1;
+    }
+    held.push_back(fd);
+  }
+  std::vector<LockSet>& sets = LockSets();
+  size_t i = 0;
+  while (i < sets.size() && sets[i].used) ++i;
+  if (i == sets.size()) sets.emplace_back();
+  sets[i].used = true;
+  sets[i].fds = std::move(held);
+  return static_cast<int>(i);
+}
+
+void UnlockDirectories(int handle) {
+  std::vector<LockSet>& sets = LockSets();
+  if (handle < 0 || static_cast<size_t>(handle) >= sets.size()) return;
+  LockSet& set = sets[static_cast<size_t>(handle)];
+  for (int fd : set.fds) close(fd);
+  set.fds.clear();
+  set.used = false;
 }
 
 }  // namespace platform

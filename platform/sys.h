@@ -1,9 +1,11 @@
 // Small services of the operating system that the program needs: environment variables,
-// the local date and time, the running program's own directory, a test for an existing file,
-// and the lock that keeps a second program off the same data directory.
+// the local date and time, the running program's own directory, tests for existing files and
+// their size and permissions, and the lock that keeps a second program off a data directory.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -23,6 +25,18 @@ LocalTime Now();
 bool IsFile(const std::string& path);
 bool IsDirectory(const std::string& path);
 
+// The size in bytes of the file at path (symbolic links followed); false when it cannot be
+// examined.
+bool FileSize(const std::string& path, uint64_t* size);
+
+// Whether users other than the owner may change the directory's entries: its permissions
+// grant write to the group or to everyone. False when it cannot be examined.
+bool WritableByOthers(const std::string& dir);
+
+// text as one word for the POSIX shell: as it is when it holds only characters the shell
+// takes literally, else in single quotes.
+std::string ShellWord(const std::string& text);
+
 // The directory that holds the running executable, without a trailing "/" ("" if unknown).
 std::string ExecutableDirectory();
 
@@ -31,5 +45,12 @@ std::string ExecutableDirectory();
 // or the directory cannot be opened.
 int LockDirectory(const std::string& dir, std::string* error);
 void UnlockDirectory(int handle);
+
+// LockDirectory for each of several directories, all or none: a directory named twice (under
+// any name) is locked once, and when one is refused the ones already taken are released.
+// Returns a handle >= 0 of the whole set, or -1 with the refused directory's message.
+int LockDirectories(const std::vector<std::string>& dirs, std::string* error);
+// Releases every lock of the set; -1 does nothing.
+void UnlockDirectories(int handle);
 
 }  // namespace platform

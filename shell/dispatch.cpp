@@ -1,9 +1,12 @@
 // Start-up, Dispatch, the EXIT page and Shutdown; see dispatch.h.
 #include "shell/dispatch.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "console/boxes.h"
 #include "console/keyboard.h"
@@ -53,6 +56,60 @@ char StartSelector(int index, char letter) {
   store::UseRec(current);
   if (kind != 2) return ' ';
   return InstanceLetterFits(index, letter) ? letter : ' ';
+}
+
+// text in lines of at most width characters, broken at blanks; a word longer than a line
+// is broken where the line ends.
+std::vector<std::string> WrapText(const std::string& text, size_t width) {
+  std::vector<std::string> lines;
+  std::string line;
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t end = text.find(' ', i);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(i, end - i);
+    i = end + 1;
+    while (!word.empty()) {
+      size_t room = line.empty() ? width : (line.size() + 1 < width ? width - line.size() - 1 : 0);
+      if (word.size() <= room) {
+        line += (line.empty() ? "" : " ") + word;
+        word.clear();
+      } else if (!line.empty()) {
+        lines.push_back(line);
+        line.clear();
+      } else {
+        lines.push_back(word.substr(0, width));
+        word.erase(0, width);
+      }
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// Personal data should sit where only its owner can change it: a data directory whose
+// permissions let the group or everyone change its entries is named in a box that ESC puts
+// away, and the program goes on.
+void WarnAboutSharedDataDirectories() {
+  for (const std::string& dir : store::Files().dirs) {
+    if (!platform::WritableByOthers(dir)) continue;
+    const std::string word = platform::ShellWord(dir);
+    std::vector<std::string> lines =
+        WrapText("Other users can change the data directory " + word + "; chmod 700 " + word + " keeps them out.", 72);
+    if (lines.size() > 3) {
+      // A very long name: said once, so that the sentence stays whole where it can.
+      lines = WrapText("Other users can change the data directory " + word + "; chmod 700 it to keep them out.", 72);
+      lines.resize(std::min<size_t>(lines.size(), 3));
+    }
+    lines.push_back("");
+    lines.push_back("Press ESC key");
+    console::HelpBox(lines, 9);
+    console::Beep();
+    console::FlushKeys();
+    while (console::GetKey() != console::kKeyEsc) {
+    }
+    console::CloseHelp();
+  }
 }
 
 void RunScreen() {
@@ -128,9 +185,10 @@ int ExitHandler(int) {
 }
 
 void Shutdown(int n) {
+  bool closed = true;
   if (!g_shutting_down) {
     g_shutting_down = true;
-    store::CloseFiles(n >= 0);
+    closed = store::CloseFiles(n >= 0);
     g_shutting_down = false;
   }
   console::Con().key_echo = false;
@@ -140,8 +198,10 @@ void Shutdown(int n) {
   console::FlushScreen();
   console::Con().terminal->Close();
   if (n < 0 && !console::ExitMessage().empty()) std::fprintf(stderr, "taxdesk: %s\n", console::ExitMessage().c_str());
+  // An orderly end whose last changes may not have reached the disk is not a success.
+  if (n > 0 && !closed) std::fprintf(stderr, "taxdesk: a data file failed to close; txutil check tells what is on disk\n");
   std::fflush(nullptr);
-  std::_Exit(n > 0 ? 0 : -n);
+  std::_Exit(n > 0 ? (closed ? 0 : 1) : -n);
 }
 
 void ApplyDisplayOptions() {
@@ -193,6 +253,7 @@ void Startup(const std::vector<std::string>& argv, platform::Terminal* terminal)
   console::MakeDateTexts(platform::Now());
   lio::lioInit();
   store::OpenFiles();
+  WarnAboutSharedDataDirectories();
   // While the user pauses, the headers of the last save are made durable too.
   console::SetIdleHook([] { lio::lioSyncIdle(); });
   nav.current = kScreenSignOn;

@@ -13,7 +13,8 @@ namespace shell {
 void Dispatch();
 
 // Closes the data files, puts the cursor on row 23 and restores the terminal; with n > 0
-// the program ends with status 0, with n < 0 with status -n, with n = 0 it returns.
+// the program ends with status 0 (1 when a data file failed to close), with n < 0 with
+// status -n, with n = 0 it returns.
 void Shutdown(int n);
 
 // Chooses the video method and merges the chosen colour set into the colour table.

@@ -1,13 +1,18 @@
 // OpenFiles and CloseFiles; see data_files.h.
 #include "store/data_files.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 
 #include "console/boxes.h"
 #include "console/services.h"
+#include "lio/format.h"
 #include "lio/lio.h"
 #include "platform/sys.h"
 #include "store/file_fatal.h"
+#include "store/fresh.h"
 #include "store/screen_records.h"
 
 namespace store {
@@ -24,48 +29,97 @@ std::string DirectoryOf(const std::string& path) {
 struct Entry {
   const char* name;
   int DataFiles::*handle;
+  int kind;    // lio::kKindRecord or lio::kKindKey
+  int length;  // record length of a record file, key length of a key file
 };
 const Entry kFiles[] = {
-    {kSearchFileName, &DataFiles::TpSF},
-    {kScreenDataName, &DataFiles::ScDF},
-    {kScreenKeyName, &DataFiles::ScKF},
-    {kPreparerFileName, &DataFiles::PrF},
+    {kSearchFileName, &DataFiles::TpSF, lio::kKindKey, kSearchKeyLength},
+    {kScreenDataName, &DataFiles::ScDF, lio::kKindRecord, kScreenDataRecordLength},
+    {kScreenKeyName, &DataFiles::ScKF, lio::kKindKey, kScreenKeyLength},
+    {kPreparerFileName, &DataFiles::PrF, lio::kKindRecord, kPreparerRecordLength},
 };
+
+[[noreturn]] void OpenFailed(int code, const std::string& path) {
+  const char* format = "Error %d opening file \"%s\" (probably not found)";
+  if (code == lio::kErrModified) {
+    const std::string dir = DirectoryOf(path);
+    FileFatalExplained(UnfinishedChangeExplanation(dir), "To bring the data files back: " + RepairCommand(dir), 1000,
+                       format, code, path.c_str());
+  }
+  FileFatal(1000, format, code, path.c_str());
+}
+
+// The buffers of the screen records and the preparer record, and the key formats, are made
+// for one layout of each file: an open file of another kind or size is refused before any of
+// its records is read into them.
+void CheckLayout(const Entry& e, int slot, const std::string& path) {
+  lio::LioInfo info;
+  int r = lio::lioStat(slot, info);
+  if (r < 0) OpenFailed(r, path);
+  const bool record_file = info.kind == lio::kKindRecord;
+  if (record_file != (e.kind == lio::kKindRecord)) {
+    FileFatal(1000, "A %s file where a %s file belongs: \"%s\"", record_file ? "record" : "key",
+              record_file ? "key" : "record", path.c_str());
+  }
+  if (record_file && info.record_length != e.length) {
+    FileFatal(1000, "Record length %d where %d belongs: \"%s\"", info.record_length, e.length, path.c_str());
+  }
+  if (!record_file && info.key_length != e.length) {
+    FileFatal(1000, "Key length %d where %d belongs: \"%s\"", info.key_length, e.length, path.c_str());
+  }
+  uint64_t size = 0;
+  if (!platform::FileSize(path, &size)) FileFatal(1000, "Cannot find the size of file \"%s\"", path.c_str());
+  if (info.record_length > 0 && size >= lio::fmt::kHeaderSize) {
+    uint64_t stray = (size - lio::fmt::kHeaderSize) % static_cast<uint64_t>(info.record_length);
+    if (stray != 0) {
+      FileFatal(1000, "File ends inside a record (%d stray bytes): \"%s\"", static_cast<int>(stray), path.c_str());
+    }
+  }
+}
 
 }  // namespace
 
 DataFiles& Files() { return g_files; }
 
 void OpenFiles() {
-  // The directory that holds the screen data file is the one locked.
-  std::string first = console::SearchPath("TXDATA", kScreenDataName);
-  g_files.dir = DirectoryOf(first);
+  // Each file is found along TXDATA by itself, so the files may lie in several directories:
+  // every one of them is locked before any file is opened. A directory whose file is missing
+  // is not locked; that file's open fails below.
+  std::string paths[std::size(kFiles)];
+  g_files.dirs.clear();
+  for (size_t i = 0; i < std::size(kFiles); ++i) {
+    paths[i] = console::SearchPath("TXDATA", kFiles[i].name);
+    std::string dir = DirectoryOf(paths[i]);
+    if (!platform::IsFile(paths[i])) continue;
+    if (std::find(g_files.dirs.begin(), g_files.dirs.end(), dir) == g_files.dirs.end()) g_files.dirs.push_back(dir);
+  }
+  g_files.dir = DirectoryOf(paths[1]);
   std::string error;
-  g_files.lock = platform::LockDirectory(g_files.dir, &error);
+  g_files.lock = platform::LockDirectories(g_files.dirs, &error);
   if (g_files.lock < 0) console::FatalError(error);
-  for (const Entry& e : kFiles) {
-    std::string path = console::SearchPath("TXDATA", e.name);
-    int slot = lio::lioOpen(path);
-    if (slot < 0) FileFatal(1000, "Error %d opening file \"%s\" (probably not found)", slot, path.c_str());
+  for (size_t i = 0; i < std::size(kFiles); ++i) {
+    const Entry& e = kFiles[i];
+    int slot = lio::lioOpen(paths[i]);
+    if (slot < 0) OpenFailed(slot, paths[i]);
     g_files.*e.handle = slot;
+    CheckLayout(e, slot, paths[i]);
   }
   int r = lio::lioLimit(g_files.ScDF, kScreenDataMaxRecord);
-  if (r < 0) {
-    std::string path = console::SearchPath("TXDATA", kScreenDataName);
-    FileFatal(1000, "Error %d opening file \"%s\" (probably not found)", r, path.c_str());
-  }
+  if (r < 0) OpenFailed(r, paths[1]);
 }
 
-void CloseFiles(bool flush) {
+bool CloseFiles(bool flush) {
   // Saves of a group still open (the program is ending inside a calculation) are committed
   // first, so that no replaced record stays in use.
   if (flush && g_files.ScDF >= 0 && g_files.ScKF >= 0) CommitSaves();
+  bool ok = true;
   for (const Entry& e : kFiles) {
     int& h = g_files.*e.handle;
     if (h < 0) continue;
     if (flush) {
       int r = lio::lioClose(h);
       if (r < 0) {
+        ok = false;
         char msg[128];
         std::snprintf(msg, sizeof msg, "Error %d Closing file \"%s\"", r, e.name);
         console::MessageBox(msg);
@@ -74,8 +128,9 @@ void CloseFiles(bool flush) {
     h = -1;
   }
   if (!flush) lio::lioInit();  // drops what is still open, leaving it as it is on disk
-  platform::UnlockDirectory(g_files.lock);
+  platform::UnlockDirectories(g_files.lock);
   g_files.lock = -1;
+  return ok;
 }
 
 }  // namespace store

@@ -1,9 +1,11 @@
 // The four data files of a data directory: the taxpayer search keys, the screen data
 // records, the screen keys and the preparers. Opened once at start-up in this order,
-// closed at the end, and the data directory locked against a second program meanwhile.
+// closed at the end, and every directory they were found in locked against a second
+// program meanwhile.
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace store {
 
@@ -21,19 +23,24 @@ struct DataFiles {
   int ScDF = -1;  // screen data records
   int ScKF = -1;  // screen keys
   int PrF = -1;   // preparer records
-  int lock = -1;  // the data directory's lock
-  std::string dir;
+  int lock = -1;  // the locks of dirs (a platform lock set)
+  std::string dir;  // the directory of the screen data file
+  std::vector<std::string> dirs;  // every distinct directory a data file was found in
 };
 DataFiles& Files();
 
-// Finds each file through TXDATA, locks the directory and opens the files. A directory in
-// use by another program ends the program with a clear message; a file that cannot be
-// opened ends it through FileFatal 1000.
+// Finds each file through TXDATA, locks every directory a file was found in and opens the
+// files. A directory in use by another program ends the program with a clear message. A file
+// that cannot be opened ends it through FileFatal 1000, and so does one that is not what the
+// program keeps there: a record file where a key file belongs or the reverse, another record
+// or key length, or a size that ends inside a record. A file left in the middle of a change
+// gets the explanation of how to repair it.
 void OpenFiles();
 
 // Closes every open file; a failure is shown and the closing goes on. With flush false
 // (a fatal end) the files are dropped as they are, so that a change cut short leaves its
-// file marked modified for the next start to refuse.
-void CloseFiles(bool flush = true);
+// file marked modified for the next start to refuse. The directory locks are released.
+// False when a file failed to close (its last changes may not have reached the disk).
+bool CloseFiles(bool flush = true);
 
 }  // namespace store

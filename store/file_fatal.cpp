@@ -7,11 +7,16 @@
 #include <vector>
 
 #include "console/boxes.h"
+#include "platform/sys.h"
 #include "store/screen_records.h"
 
 namespace store {
+namespace {
 
-void FileFatal(int number, const char* format, ...) {
+// The widest explanation line: the help box is 4 columns wider and stays inside the screen.
+constexpr size_t kLineWidth = 72;
+
+const std::vector<std::string>& CheckExplanation() {
   static const std::vector<std::string> kExplanation = {
       "In order to prevent incorrect results, data is thoroughly verified with",
       "checksums and other consistency tests.  File I/O has failed one of these",
@@ -19,6 +24,11 @@ void FileFatal(int number, const char* format, ...) {
       "Even though some tax returns may still be accessible, it is recommended",
       "that any new returns be entered on a fresh installation of the program.",
   };
+  return kExplanation;
+}
+
+[[noreturn]] void Fatal(const std::vector<std::string>& explanation, const std::string& after, int number,
+                        const char* format, va_list ap) {
   // A stored instance found damaged (1010..1024 are the faults of reading a chain) ends the
   // program while no write is in progress: the completed saves of an open save group are
   // committed first, so that they stay as they would have outside a group. Any other fatal
@@ -30,17 +40,51 @@ void FileFatal(int number, const char* format, ...) {
   }
   ending = true;
   char detail[512];
-  va_list ap;
-  va_start(ap, format);
   std::vsnprintf(detail, sizeof detail, format, ap);
-  va_end(ap);
   char text[600];
   std::snprintf(text, sizeof text, "File I/O error %d: %s", number, detail);
-  console::SetExitMessage(text);
-  console::HelpBox(kExplanation, 15);
+  console::SetExitMessage(after.empty() ? std::string(text) : std::string(text) + "\n" + after);
+  console::HelpBox(explanation, 15);
   console::MessageBox(text);
   console::CloseHelp();
   console::EndProgramFatally();
+}
+
+}  // namespace
+
+void FileFatal(int number, const char* format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  Fatal(CheckExplanation(), "", number, format, ap);
+}
+
+void FileFatalExplained(const std::vector<std::string>& explanation, const std::string& after, int number,
+                        const char* format, ...) {
+  std::vector<std::string> lines;
+  for (size_t i = 0; i < explanation.size() && i < 5; ++i) lines.push_back(explanation[i].substr(0, kLineWidth));
+  va_list ap;
+  va_start(ap, format);
+  Fatal(lines, after, number, format, ap);
+}
+
+std::string RepairCommand(const std::string& dir) { return "txutil repair " + platform::ShellWord(dir); }
+
+std::vector<std::string> UnfinishedChangeExplanation(const std::string& dir) {
+  std::vector<std::string> lines = {
+      "The data files were left in the middle of a change: the program or the",
+      "computer stopped while saving.  To bring them back, run the command",
+  };
+  const std::string command = "    " + RepairCommand(dir);
+  if (command.size() <= kLineWidth) {
+    lines.push_back(command);
+    lines.push_back("and then start the program again.");
+  } else {
+    // Too long for the box: its end is shown here, the whole command once the program ended.
+    lines.push_back("    ..." + command.substr(command.size() - (kLineWidth - 7)));
+    lines.push_back("The whole command is written out when the program has ended; then");
+    lines.push_back("start the program again.");
+  }
+  return lines;
 }
 
 }  // namespace store

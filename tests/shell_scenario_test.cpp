@@ -1,16 +1,27 @@
 // Whole-program scenarios of start-up, paging, the screen menu, EXIT, the display options
 // and a bad options file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "lio/lio.h"
+#include "platform/file.h"
+#include "platform/file_fault.h"
 #include "platform/keys.h"
+#include "platform/terminal.h"
 #include "screens/screens.h"
+#include "shell/dispatch.h"
 #include "shell/screen_table.h"
 #include "platform/sys.h"
+#include "store/data_files.h"
+#include "store/fresh.h"
 #include "store/options.h"
 #include "tests/scenario.h"
 
@@ -401,6 +412,238 @@ TEST(CommandLine, StartLetterOnASingleInstanceScreenStoresUnderItsOwnScreenId) {
   EXPECT_TRUE(r.AtKey(0).Contains("1040 Exemptions"));
   EXPECT_TRUE(KeyStored(dir, "000071040A 0000"));
   EXPECT_FALSE(KeyStored(dir, "000071040AA0000"));
+}
+
+}  // namespace
+
+namespace {
+
+// Sets the modified flag of an unfinished change in a data file: header byte 41 (docs/lio.md).
+void MarkModified(const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "r+b");
+  ASSERT_TRUE(f) << path;
+  std::fseek(f, 41, SEEK_SET);
+  std::fputc(1, f);
+  std::fclose(f);
+}
+
+TEST(DataFiles, AFileOfAnotherLayoutThanTheProgramKeepsIsRefused) {
+  struct Case {
+    const char* what;
+    const char* file;
+    int size;           // lioCreate size of the replacement, or 0 to keep the file
+    int kind;
+    int stray;          // bytes appended to the file
+    std::string message;
+  } cases[] = {
+      {"screen records too long", "T91SC.DAT", 300, lio::kKindRecord, 0, "Record length 300 where 256 belongs: \""},
+      {"screen records longest", "T91SC.DAT", 566, lio::kKindRecord, 0, "Record length 566 where 256 belongs: \""},
+      {"screen records too short", "T91SC.DAT", 255, lio::kKindRecord, 0, "Record length 255 where 256 belongs: \""},
+      {"preparer records", "T91PR.DAT", 256, lio::kKindRecord, 0, "Record length 256 where 192 belongs: \""},
+      {"search key length", "T91PT.SCH", 12, lio::kKindKey, 0, "Key length 12 where 11 belongs: \""},
+      {"screen key length", "T91SC.KEY", 20, lio::kKindKey, 0, "Key length 20 where 15 belongs: \""},
+      // A record file with the record length of a node of 15-character keys.
+      {"record file for keys", "T91SC.KEY", 20 * 15 + 165, lio::kKindRecord, 0,
+       "A record file where a key file belongs: \""},
+      {"key file for records", "T91PR.DAT", 1, lio::kKindKey, 0, "A key file where a record file belongs: \""},
+      {"preparer file cut", "T91PR.DAT", 0, 0, 5, "File ends inside a record (5 stray bytes): \""},
+      {"screen key file cut", "T91SC.KEY", 0, 0, 100, "File ends inside a record (100 stray bytes): \""},
+  };
+  for (const Case& c : cases) {
+    DataDir dir;
+    const std::string path = dir.path() + "/" + c.file;
+    if (c.size > 0) {
+      dir.RemoveFile(c.file);
+      ASSERT_EQ(lio::lioCreate(path, c.size, c.kind), 0) << c.what;
+    }
+    if (c.stray > 0) {
+      FILE* f = std::fopen(path.c_str(), "ab");
+      ASSERT_TRUE(f);
+      for (int i = 0; i < c.stray; ++i) std::fputc(0, f);
+      std::fclose(f);
+    }
+    Result r = RunProgram({{}, Cat({kKeyEsc}, kExitYes)}, dir);
+    EXPECT_EQ(r.exit_status, 1) << c.what;
+    EXPECT_NE(r.error_output.find("File I/O error 1000: " + c.message + path + "\""), std::string::npos)
+        << c.what << ": " << r.error_output;
+  }
+}
+
+TEST(DataFiles, AFileLeftInTheMiddleOfAChangeExplainsTheRepair) {
+  DataDir dir;
+  MarkModified(dir.path() + "/T91SC.KEY");
+  Result r = RunProgram({{}, Cat({kKeyEsc}, kExitYes)}, dir);
+  EXPECT_EQ(r.exit_status, 1);
+  ASSERT_FALSE(r.screens.empty());
+  const Snapshot& s = r.AtKey(0);
+  EXPECT_TRUE(s.Contains("left in the middle of a change")) << s.Row(16);
+  EXPECT_TRUE(s.Contains("computer stopped while saving"));
+  EXPECT_TRUE(s.Contains("    txutil repair " + dir.path() + " ")) << s.Row(18);
+  EXPECT_FALSE(s.Contains("fresh installation"));
+  // The message keeps its number and text; the end names the command once more.
+  EXPECT_TRUE(s.Contains("File I/O error 1000: Error -6 opening file \""));
+  EXPECT_NE(r.error_output.find("File I/O error 1000: Error -6 opening file \"" + dir.path() + "/T91SC.KEY\""),
+            std::string::npos)
+      << r.error_output;
+  EXPECT_NE(r.error_output.find("txutil repair " + dir.path() + "\n"), std::string::npos) << r.error_output;
+  // The box stays in rows 15..21 and inside the screen's columns, as the check explanation.
+  for (int row = 0; row < 25; ++row) {
+    bool box_row = s.Row(row).find("txutil repair") != std::string::npos ||
+                   s.Row(row).find("middle of a change") != std::string::npos;
+    if (box_row) {
+      EXPECT_GE(row, 16);
+      EXPECT_LE(row, 20);
+    }
+  }
+  EXPECT_EQ(s.Row(15).substr(0, 2), "  ");
+  EXPECT_EQ(s.Row(15).substr(78), "  ");
+}
+
+TEST(DataFiles, ARepairCommandTooLongForTheBoxIsShownWholeAtTheEnd) {
+  DataDir base;
+  // A data directory whose name, with its quotes, is longer than a line of the box.
+  const std::string dir = base.path() + "/" + std::string(40, 'd') + " and " + std::string(30, 'e');
+  lio::lioInit();
+  std::string error;
+  ASSERT_TRUE(store::CreateFreshDataDir(dir, &error)) << error;
+  MarkModified(dir + "/T91PT.SCH");
+  Result r = RunProgram({{}, Cat({kKeyEsc}, kExitYes), {{"TXDATA", dir}}}, base);
+  EXPECT_EQ(r.exit_status, 1);
+  ASSERT_FALSE(r.screens.empty());
+  const Snapshot& s = r.AtKey(0);
+  // The command's end, after "...", fills the box's line.
+  const std::string tail = "    ..." + ("txutil repair '" + dir + "'").substr(("txutil repair '" + dir + "'").size() - 65);
+  EXPECT_EQ(tail.size(), 72u);
+  EXPECT_TRUE(s.Contains(tail)) << s.Row(18);
+  EXPECT_TRUE(s.Contains("The whole command is written out when the program has ended;"));
+  EXPECT_EQ(s.Row(15).substr(0, 2), "  ");
+  EXPECT_EQ(s.Row(15).substr(78), "  ");
+  EXPECT_NE(r.error_output.find("txutil repair '" + dir + "'\n"), std::string::npos) << r.error_output;
+}
+
+TEST(DataFiles, EveryDirectoryAFileWasFoundInIsLocked) {
+  // The screen data and preparer files in a, the key files in b: TXDATA finds each in its own.
+  DataDir a, b;
+  a.RemoveFile("T91PT.SCH");
+  a.RemoveFile("T91SC.KEY");
+  b.RemoveFile("T91SC.DAT");
+  b.RemoveFile("T91PR.DAT");
+  const std::map<std::string, std::string> env = {{"TXDATA", a.path() + ";" + b.path()}};
+  for (const DataDir* held : {&a, &b}) {
+    std::string error;
+    int lock = platform::LockDirectory(held->path(), &error);
+    ASSERT_GE(lock, 0) << error;
+    Result r = RunProgram({{}, kExitYes, env}, a);
+    platform::UnlockDirectory(lock);
+    EXPECT_EQ(r.exit_status, 1) << held->path();
+    EXPECT_NE(r.error_output.find("the data directory \"" + held->path() + "\" is in use by another TAXDESK"),
+              std::string::npos)
+        << r.error_output;
+  }
+  Result ok = RunProgram({{}, kExitYes, env}, a);
+  EXPECT_EQ(ok.exit_status, 0) << ok.error_output;
+
+  // Held while the files are open, all released when they are closed.
+  setenv("TXDATA", env.at("TXDATA").c_str(), 1);
+  lio::lioInit();
+  store::OpenFiles();
+  EXPECT_EQ(store::Files().dirs, (std::vector<std::string>{b.path(), a.path()}));
+  for (const DataDir* d : {&a, &b}) {
+    std::string error;
+    EXPECT_LT(platform::LockDirectory(d->path(), &error), 0) << d->path();
+  }
+  EXPECT_TRUE(store::CloseFiles());
+  for (const DataDir* d : {&a, &b}) {
+    std::string error;
+    int lock = platform::LockDirectory(d->path(), &error);
+    EXPECT_GE(lock, 0) << error;
+    platform::UnlockDirectory(lock);
+  }
+}
+
+TEST(DataFiles, ADirectoryUnderTwoNamesIsLockedOnce) {
+  DataDir a, b;
+  std::string error;
+  int set = platform::LockDirectories({a.path(), a.path() + "/.", b.path()}, &error);
+  ASSERT_GE(set, 0) << error;
+  EXPECT_LT(platform::LockDirectory(b.path(), &error), 0);
+  // One refused directory takes none: a stays free after b was refused.
+  int again = platform::LockDirectories({a.path() + "/", b.path()}, &error);
+  EXPECT_LT(again, 0);
+  platform::UnlockDirectories(set);
+  int lock = platform::LockDirectory(b.path(), &error);
+  EXPECT_GE(lock, 0) << error;
+  int other = platform::LockDirectories({a.path(), b.path()}, &error);
+  EXPECT_LT(other, 0);
+  platform::UnlockDirectory(lock);
+  other = platform::LockDirectories({a.path(), b.path()}, &error);
+  EXPECT_GE(other, 0) << error;
+  platform::UnlockDirectories(other);
+}
+
+TEST(Exit, AFailedFinalFlushEndsWithStatusOne) {
+  DataDir dir;
+  std::fflush(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    int devnull = open("/dev/null", O_WRONLY);
+    dup2(devnull, 2);
+    setenv("TXDATA", dir.path().c_str(), 1);
+    setenv("TXPATH", dir.path().c_str(), 1);
+    static platform::HeadlessTerminal term;
+    term.PushKeys({kKeyEsc});  // puts the close failure's message away
+    shell::Startup({"taxdesk"}, &term);
+    // The files again, through a file system whose syncs fail from the closing on.
+    store::CloseFiles();
+    static platform::FaultFileSystem faults(platform::RealFileSystem());
+    lio::lioInit(&faults);
+    store::OpenFiles();
+    uint8_t record[192] = {1};
+    if (lio::lioWrite(store::Files().PrF, 1, record) != 0) _exit(90);
+    faults.Arm({platform::FaultOp::kSync, 1, platform::FaultKind::kFail, true});
+    shell::Shutdown(1);  // the EXIT page's answer Y
+    _exit(91);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+TEST(DataFiles, ADataDirectoryOthersCanChangeIsNamedAtStart) {
+  struct Case {
+    mode_t mode;
+    bool warned;
+  } cases[] = {{0700, false}, {0750, false}, {0755, false}, {0770, true}, {0702, true}, {0777, true}};
+  for (const Case& c : cases) {
+    DataDir dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), c.mode), 0);
+    std::vector<int> keys = c.warned ? Cat({kKeyEnter, kKeyEsc}, kExitYes) : kExitYes;
+    Result r = RunProgram({{}, keys}, dir);
+    EXPECT_EQ(r.exit_status, 0) << std::oct << c.mode << r.error_output;
+    const std::string sentence = "Other users can change the data directory " + dir.path() + "; chmod 700 " +
+                                 dir.path() + " keeps them out.";
+    std::string shown;
+    for (int row = 9; row < 16; ++row) shown += r.AtKey(0).Row(row);
+    std::string words;  // the box's text with the line breaks and the frame taken out
+    for (size_t i = 0; i < shown.size(); ++i) {
+      unsigned char ch = static_cast<unsigned char>(shown[i]);
+      if (ch >= 0x20 && ch < 0x7F) words += shown[i];
+      else words += ' ';
+    }
+    std::string squeezed;
+    for (char ch : words) {
+      if (ch == ' ' && (!squeezed.empty() && squeezed.back() == ' ')) continue;
+      squeezed += ch;
+    }
+    EXPECT_EQ(squeezed.find(sentence) != std::string::npos, c.warned) << std::oct << c.mode << "\n" << squeezed;
+    if (c.warned) {
+      // ENTER leaves it, ESC puts it away and the sign-on screen follows.
+      EXPECT_TRUE(r.AtKey(1).Contains("chmod 700"));
+      EXPECT_FALSE(r.AtKey(2).Contains("chmod 700"));
+      EXPECT_EQ(r.AtKey(2).Row(0).substr(71), "1991 s1.2");
+    }
+  }
 }
 
 }  // namespace
