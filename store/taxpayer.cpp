@@ -74,27 +74,49 @@ std::string SearchFileKey(const char* search_key, int32_t reference) {
   return key;
 }
 
-// Rows of the taxpayer selection window.
+// A search key that does not lead to a taxpayer record carrying it was left by a change of
+// search key or an erase that was cut short: it is deleted (and the deletion made durable).
+// When the record is on file with another search key that the file lacks, that key goes in
+// first, so the return stays in the list.
+void DropStaleKey(const char* found, bool record_on_file) {
+  if (record_on_file && Text()[0] != ' ' && Text()[0] != '~' && Text()[0] != '\0') {
+    char own[7];
+    std::memcpy(own, Text(), 6);
+    own[6] = 0;
+    PutSrch(own);
+  }
+  int32_t r = lio::lioDelete(Files().TpSF, std::string(found, 11));
+  if (r <= 0) console::FatalErrorf("lioDelete() error %d in ScanTp()", static_cast<int>(r));
+  int f = lio::lioFlush(Files().TpSF);
+  if (f != 0) console::FatalErrorf("lioFlush(TpSF) error %d in ScanTp()", f);
+}
+
+// Rows of the taxpayer selection window. Stale search keys are dropped on the way.
 int FetchTaxpayer(int direction, int index) {
   const TpRow& from = g_tp_ring[((direction < 0 ? index + 1 : index - 1) % kPickRing + kPickRing) % kPickRing];
-  int slot = Files().TpSF;
-  lio::lioSetKey(slot, from.key);
-  char found[lio::kKeyBufferSize] = {};
-  int32_t r = direction < 0 ? lio::lioPrev(slot, found) : lio::lioNext(slot, found);
-  if (r <= 0 || found[0] == ' ' || found[0] == '~') return 0;
-  if (std::strncmp(found, from.key, 11) == 0) return 0;  // the end of the file repeats its key
-  int32_t ref = 0;
-  for (int i = 6; i < 11 && found[i] >= '0' && found[i] <= '9'; ++i) ref = ref * 10 + (found[i] - '0');
-  TpRow& row = g_tp_ring[index % kPickRing];
-  row.reference = ref;
-  Nav().reference = ref;
-  if (!GetTp()) FileFatal(1201, "Missing record for key in ScanTp()");
-  if (std::memcmp(Text(), found, 6) != 0) FileFatal(1202, "Bad Key in ScanTp()");
-  std::memcpy(row.key, found, 11);
-  row.key[11] = 0;
-  std::memcpy(row.name, Text() + tp::kName, 45);
-  row.name[45] = 0;
-  return 1;
+  const int slot = Files().TpSF;
+  for (;;) {
+    lio::lioSetKey(slot, from.key);
+    char found[lio::kKeyBufferSize] = {};
+    int32_t r = direction < 0 ? lio::lioPrev(slot, found) : lio::lioNext(slot, found);
+    if (r <= 0 || found[0] == ' ' || found[0] == '~') return 0;
+    if (std::strncmp(found, from.key, 11) == 0) return 0;  // the end of the file repeats its key
+    int32_t ref = 0;
+    for (int i = 6; i < 11 && found[i] >= '0' && found[i] <= '9'; ++i) ref = ref * 10 + (found[i] - '0');
+    Nav().reference = ref;
+    const bool on_file = GetTp() != 0;
+    if (!on_file || std::memcmp(Text(), found, 6) != 0) {
+      DropStaleKey(found, on_file);
+      continue;
+    }
+    TpRow& row = g_tp_ring[index % kPickRing];
+    row.reference = ref;
+    std::memcpy(row.key, found, 11);
+    row.key[11] = 0;
+    std::memcpy(row.name, Text() + tp::kName, 45);
+    row.name[45] = 0;
+    return 1;
+  }
 }
 
 void PaintTaxpayer(PickList& l, int index, bool lit) {
@@ -165,9 +187,10 @@ int GetTp() {
   return found;
 }
 
-void PutTp() {
-  PutRec(TaxpayerBuf(), true);
+bool PutTp() {
+  bool saved = PutRec(TaxpayerBuf(), true);
   RefreshSaved();
+  return saved;
 }
 
 void ChkTp() {
@@ -193,28 +216,58 @@ void EraSrch(const char* search_key) {
   if (f != 0) console::FatalErrorf("lioFlush(TpSF) error %d in EraSrch()", f);
 }
 
-void EraTp() {
-  EraRec(TaxpayerBuf());
+void EraScreens() {
   char prefix[8];
   std::snprintf(prefix, sizeof prefix, "%05d", static_cast<int>(Nav().reference));
-  for (;;) {
-    char found[lio::kKeyBufferSize] = {};
-    int32_t r = lio::lioSeek(Files().ScKF, prefix, found);
-    if (r <= 0 || std::strncmp(found, prefix, 5) != 0) break;
-    char id[7];
-    std::memcpy(id, found + 5, 6);
-    id[6] = 0;
-    int instance = 0;
-    for (int i = 11; i < 15 && found[i] >= '0' && found[i] <= '9'; ++i) instance = instance * 10 + (found[i] - '0');
-    if (!GetRec(ScreenBuffer(), id, instance)) {
-      // A key without its instance: the key is removed so that the loop ends.
-      int32_t d = lio::lioDelete(Files().ScKF, std::string(found, 15));
-      if (d < 0) FileFatal(1052, "lioDelete() error %d in EraRec()", static_cast<int>(d));
-      lio::lioFlush(Files().ScKF);
-      continue;
-    }
-    EraRec(ScreenBuffer());
+  const std::string taxpayer_key = std::string(prefix) + kTaxpayerId + "0000";
+  // The keys are listed first: the erases change the key file under the scan.
+  std::vector<std::string> keys;
+  char found[lio::kKeyBufferSize] = {};
+  int32_t r = lio::lioSeek(Files().ScKF, prefix, found);
+  while (r > 0 && std::strncmp(found, prefix, 5) == 0) {
+    if (!keys.empty() && keys.back() == found) break;  // the end of the file repeats its key
+    keys.emplace_back(found);
+    r = lio::lioNext(Files().ScKF, found);
   }
+  std::vector<std::string> strays;
+  {
+    SaveGroup group;
+    for (const std::string& key : keys) {
+      if (key == taxpayer_key || key.size() != 15) continue;
+      char id[7];
+      std::memcpy(id, key.data() + 5, 6);
+      id[6] = 0;
+      int instance = 0;
+      for (int i = 11; i < 15 && key[i] >= '0' && key[i] <= '9'; ++i) instance = instance * 10 + (key[i] - '0');
+      if (GetRec(ScreenBuffer(), id, instance)) {
+        EraRec(ScreenBuffer());
+      } else {
+        strays.push_back(key);
+      }
+    }
+  }
+  // A key that names no instance GetRec can read is removed by itself.
+  for (const std::string& key : strays) {
+    int32_t d = lio::lioDelete(Files().ScKF, key);
+    if (d < 0) FileFatal(1052, "lioDelete() error %d in EraRec()", static_cast<int>(d));
+    lio::lioFlush(Files().ScKF);
+  }
+}
+
+void EraTp() {
+  // The screens go first, then the taxpayer record, and its search key last: an erase cut
+  // short leaves a return that is still listed (and can be erased again), or a search key
+  // that the taxpayer list drops, never screens without their taxpayer record.
+  std::string search_key;
+  {
+    SaveGroup group;
+    EraScreens();
+    if (GetRec(TaxpayerBuf(), kTaxpayerId, 0)) {
+      search_key.assign(Text(), 6);
+      EraRec(TaxpayerBuf());
+    }
+  }
+  if (!search_key.empty()) EraSrch(search_key.c_str());
   ClrTp();
 }
 
@@ -442,15 +495,29 @@ int TaxpayerHandler(int code) {
     case 9: {
       ScreenBuf& b = TaxpayerBuf();
       if (b.changed) {
-        Text()[tp::kCalcStatus] = 'C';
-        PutTp();
-        if (std::memcmp(Text(), g_key_as_read, 6) != 0) {
+        char key[7];
+        std::memcpy(key, Text(), 6);
+        key[6] = 0;
+        const bool new_key = std::memcmp(key, g_key_as_read, 6) != 0;
+        const bool new_return = !b.exists;
+        // The new search key goes in before the record that carries it and the old one comes
+        // out last, so that a save cut short leaves the return with a key that finds it; the
+        // taxpayer list drops the key left over.
+        if (new_key) PutSrch(key);
+        bool saved;
+        {
+          // Instances left under a new return's number by an erase cut short go in the same
+          // commit as its first taxpayer record: they never join the new client's return.
+          SaveGroup group;
+          if (new_return) EraScreens();
+          Text()[tp::kCalcStatus] = 'C';
+          saved = PutTp();
+        }
+        if (new_key && saved) {
           EraSrch(g_key_as_read);
-          char key[7];
-          std::memcpy(key, Text(), 6);
-          key[6] = 0;
-          PutSrch(key);
           std::memcpy(g_key_as_read, key, 7);
+        } else if (new_key) {
+          EraSrch(key);  // the record on file still carries the old key
         }
       } else if (!b.exists) {
         Nav().reference = 0;
@@ -459,10 +526,7 @@ int TaxpayerHandler(int code) {
       return 0;
     }
     case 10:
-      if (TaxpayerBuf().exists) {
-        EraSrch(g_key_as_read);
-        EraTp();
-      }
+      if (TaxpayerBuf().exists) EraTp();
       Nav().reference = 0;
       return 0;
     default:

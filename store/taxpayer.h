@@ -44,11 +44,17 @@ std::string TaxpayerName();  // 45 characters
 
 void ClrTp();
 int GetTp();
-void PutTp();
+// Writes the taxpayer record; false when the data file had no room for it (nothing written).
+bool PutTp();
 void ChkTp();
 void PutSrch(const char* search_key);
 void EraSrch(const char* search_key);
+// Erases the current return: its screen instances, then its taxpayer record, then its
+// search key.
 void EraTp();
+// Erases every screen instance stored under the current reference number except the
+// taxpayer record, in one commit (what an interrupted erase may have left of an old return).
+void EraScreens();
 // The taxpayer selection window; true when a return was selected.
 bool PickTp();
 // The instance selection window for the current screen id; GetRec's result for the choice.
