@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "console/boxes.h"
 #include "console/video.h"
 #include "platform/signals.h"
 
@@ -33,8 +34,10 @@ void OnBreak() {
 void Terminate() {
   ConsoleState& s = Con();
   if (s.terminate) s.terminate();
-  // No program is attached (a test ran out of keys): end plainly.
+  // No program is attached (a test ran out of keys): end plainly, with the message of a fatal
+  // end under way when there is one.
   s.terminal->Close();
+  if (!ExitMessage().empty()) std::fprintf(stderr, "%s\n", ExitMessage().c_str());
   std::fprintf(stderr, "terminated while waiting for a key\n");
   std::_Exit(1);
 }

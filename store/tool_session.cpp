@@ -1,6 +1,13 @@
 // The data directory of an administration command; see tool_session.h.
 #include "store/tool_session.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "console/boxes.h"
+#include "console/video.h"
 #include "lio/lio.h"
 #include "platform/sys.h"
 #include "store/check.h"
@@ -16,9 +23,76 @@ std::string Join(const std::string& dir, const char* name) {
   return dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
+// The message box stands on rows 9..13 (its text on row 11, clipped to the box).
+constexpr int kMessageBoxTop = 9;
+constexpr int kMessageBoxBottom = 13;
+
+// The text of a screen row inside the frame of a box (between its vertical frame characters,
+// single or double), other bytes outside 32..126 as blanks and the blanks at both ends left
+// out; "" for a row that crosses no box. Text outside the boxes (the remarks of a calculation)
+// is not a box's.
+std::string RowLine(int row) {
+  const std::string s = console::RowText(row);
+  auto frame = [](char c) { return c == '\xB3' || c == '\xBA'; };
+  const auto left = std::find_if(s.begin(), s.end(), frame);
+  const auto right = std::find_if(s.rbegin(), s.rend(), frame).base();
+  if (left == s.end() || right - left < 2) return "";
+  std::string t(left + 1, right - 1);
+  for (char& c : t) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 32 || u > 126) c = ' ';
+  }
+  const size_t first = t.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return t.substr(first, t.find_last_not_of(' ') - first + 1);
+}
+
+// What goes to standard error when a key is needed: the exit message of a fatal end (its
+// first line), the lines of the other boxes on the screen (the help box's explanation)
+// indented by two blanks, and the rest of the exit message; without an exit message, the
+// lines of every box and a line saying that the command ended there.
+std::string NoKeyReport();
+
+// The terminal of a tool reports a terminate event at every key read: the session's end.
+void EndWithoutKey() {
+  std::string report = NoKeyReport();
+  std::fflush(stdout);
+  std::fputs(report.c_str(), stderr);
+  std::fflush(stderr);
+  console::Con().terminal->Close();
+  std::_Exit(1);
+}
+
+std::string NoKeyReport() {
+  const std::string& exit = console::ExitMessage();
+  std::vector<std::string> boxes;
+  for (int r = 0; r < console::kRows; ++r) {
+    // A fatal end's message box holds the exit message, which is written whole instead.
+    if (!exit.empty() && r >= kMessageBoxTop && r <= kMessageBoxBottom) continue;
+    std::string line = RowLine(r);
+    if (line.empty() || line == "ERROR" || line == "Press ESC key") continue;
+    boxes.push_back(line);
+  }
+  std::string out;
+  if (exit.empty()) {
+    for (const std::string& l : boxes) out += l + "\n";
+    return out + "the command ended at a message that waits for a key\n";
+  }
+  const size_t nl = exit.find('\n');
+  out += exit.substr(0, nl) + "\n";
+  for (const std::string& l : boxes) out += "  " + l + "\n";
+  if (nl != std::string::npos) out += exit.substr(nl + 1) + "\n";
+  return out;
+}
+
 }  // namespace
 
 bool ToolSession::Open(const std::string& dir, bool read_only, std::string* error) {
+  if (!hooked_) {
+    saved_terminate_ = console::Con().terminate;
+    console::Con().terminate = EndWithoutKey;
+    hooked_ = true;
+  }
   lock_ = platform::LockDirectory(dir, error);
   if (lock_ < 0) return false;
   DataCheckReport r = CheckDataDir(dir);
@@ -71,6 +145,8 @@ bool ToolSession::Close(std::string* error) {
   }
   if (lock_ >= 0) platform::UnlockDirectory(lock_);
   lock_ = -1;
+  if (hooked_) console::Con().terminate = saved_terminate_;
+  hooked_ = false;
   return ok;
 }
 

@@ -8,6 +8,10 @@
 
 namespace store {
 
+// While a session is open, a box that waits for a key on the tool's terminal, which has none
+// (the fatal message box of FileFatal, or any other), ends the command: the box's text goes
+// to standard error (for a fatal end, the numbered message with the explanation of its help
+// box) and the process ends with exit status 1, the files left as they are.
 class ToolSession {
  public:
   ~ToolSession() { Close(nullptr); }
@@ -21,6 +25,9 @@ class ToolSession {
   int lock_ = -1;
   bool open_ = false;
   int32_t saved_reference_ = 0;
+  bool hooked_ = false;
+  void (*saved_terminate_)() = nullptr;
 };
+
 
 }  // namespace store

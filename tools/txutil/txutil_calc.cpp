@@ -10,6 +10,7 @@
 #include "calc/arith.h"
 #include "calc/calculate.h"
 #include "calc/framework.h"
+#include "console/boxes.h"
 #include "console/picture.h"
 #include "console/video.h"
 #include "lio/lio.h"
@@ -51,6 +52,9 @@ class NoKeysTerminal : public platform::Terminal {
  public:
   void Flush(const platform::Cell*, int, int, bool) override {}
   int ReadKey(int) override {
+    // A fatal end (its message is set before its boxes wait) is not answered: the tool
+    // session reports it whole, with its explanation, and ends the command.
+    if (!console::ExitMessage().empty()) return platform::kEventTerminate;
     if (++reads > kMaxKeyReads) return platform::kEventTerminate;
     // The message box's text stands on row 11; other boxes are taken whole.
     std::string text = Clean(console::RowText(11));

@@ -1,17 +1,28 @@
 // Tests of the txutil command line: init then check of a directory, refusal of a second
-// init, a damaged directory found by check, export and import through files, and the usage
-// text for bad arguments.
+// init, a damaged directory found by check, export and import through files, the limit on
+// the size of an import file, a file error that ends a command (its numbered message and
+// explanation on stderr), and the usage text for bad arguments.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
 #include <fstream>
+#include <iterator>
 #include <thread>
 
+#include "console/boxes.h"
 #include "lio/format.h"
+#include "lio/lio.h"
 #include "platform/file.h"
+#include "store/tool_session.h"
 #include "tools/txutil/txutil_commands.h"
 
 namespace txutil {
@@ -169,6 +180,92 @@ TEST_F(Txutil, AnImportFileOfExactlyTheLimitIsReadWholeAndOneByteMoreIsNot) {
       EXPECT_TRUE(got.empty());
     }
   }
+}
+
+// The command in a death test's child: stderr into the file log, and no file may grow beyond
+// limit bytes. A command that returns ends with status 7.
+void RunOnAFullDisk(const std::vector<std::string>& args, off_t limit, const std::string& log) {
+  int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ::dup2(fd, 2);
+  ::signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit fails instead of killing
+  struct rlimit r = {static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+  ::setrlimit(RLIMIT_FSIZE, &r);
+  std::string out, err;
+  int status = txutil::Run(args, out, err);
+  std::fprintf(stderr, "the command returned %d: %s", status, err.c_str());
+  std::exit(7);
+}
+
+// Commands that end through the fatal path of a file error.
+class TxutilFatal : public Txutil {
+ protected:
+  // Runs args in a child process whose files may not grow beyond limit bytes (a full disk),
+  // expecting it to end with exit status 1; returns what it wrote to stderr.
+  std::string DiesOnAFullDisk(const std::vector<std::string>& args, off_t limit) {
+    const std::string log = dir_ + "/stderr.txt";
+    EXPECT_EXIT(RunOnAFullDisk(args, limit, log), ::testing::ExitedWithCode(1), "");
+    std::ifstream in(log);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::string ManyReturns(int n) {
+    std::string json = R"({"format": "taxdesk returns", "version": 1, "returns": [)";
+    for (int r = 1; r <= n; ++r) {
+      char key[16];
+      std::snprintf(key, sizeof key, "S%05d", r);
+      json += std::string(r > 1 ? "," : "") + R"({"reference": )" + std::to_string(r) + R"(, "search_key": ")" + key +
+              R"(", "taxpayer": {"numeric": {"1": 3}, "text": ")" + key + R"(   2"}, "instances": [)" +
+              R"({"screen": "W010", "selector": "A", "numeric": {"10": 3000000}, "text": ")" + std::string(700, 'x') +
+              R"("}]})";
+    }
+    return json + "]}";
+  }
+};
+
+// The explanation of FileFatal's help box, as the tool writes it under the message.
+const char kExplained[] =
+    "  In order to prevent incorrect results, data is thoroughly verified with\n"
+    "  checksums and other consistency tests.  File I/O has failed one of these\n"
+    "  checks.  This can be caused by power loss and other hardware failures.\n"
+    "  Even though some tax returns may still be accessible, it is recommended\n"
+    "  that any new returns be entered on a fresh installation of the program.\n";
+
+TEST_F(TxutilFatal, AFileErrorEndsTheCommandWithTheNumberedMessageAndItsExplanation) {
+  const std::string data = dir_ + "/d", file = dir_ + "/many.json";
+  ASSERT_EQ(Cmd({"init", data}), 0) << err_;
+  { std::ofstream(file) << ManyReturns(40); }
+  // The import: the screen data file cannot grow past 20 records.
+  std::string err = DiesOnAFullDisk({"import", data, file}, 128 + 20 * 256);
+  EXPECT_EQ(err.rfind("File I/O error 10", 0), 0u) << err;
+  EXPECT_EQ(err.substr(err.find('\n') + 1), kExplained) << err;
+
+  // The calculation, which answers the questions of other boxes with ESC, reports a fatal
+  // end the same way: here no file can be written beyond its first kilobyte.
+  const std::string fresh = dir_ + "/e";
+  ASSERT_EQ(Cmd({"init", fresh}), 0) << err_;
+  { std::ofstream(file) << ManyReturns(1); }
+  ASSERT_EQ(Cmd({"import", fresh, file}), 0) << err_;
+  err = DiesOnAFullDisk({"calc", fresh}, 1024);
+  EXPECT_EQ(err.rfind("File I/O error 10", 0), 0u) << err;
+  EXPECT_EQ(err.substr(err.find('\n') + 1), kExplained) << err;
+}
+
+TEST_F(TxutilFatal, AnyOtherBoxThatWaitsForAKeyEndsTheCommandWithItsText) {
+  const std::string data = dir_ + "/d", log = dir_ + "/stderr.txt";
+  ASSERT_EQ(Cmd({"init", data}), 0) << err_;
+  EXPECT_EXIT(
+      {
+        ::dup2(::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
+        lio::lioInit();
+        store::ToolSession session;
+        std::string error;
+        if (!session.Open(data, true, &error)) std::exit(7);
+        console::MessageBox("DATA FILE FULL, INSTANCE NOT SAVED");
+        std::exit(8);
+      },
+      ::testing::ExitedWithCode(1), "");
+  std::ifstream in(log);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+            "DATA FILE FULL, INSTANCE NOT SAVED\nthe command ended at a message that waits for a key\n");
 }
 
 TEST_F(Txutil, BadArgumentsGiveTheUsage) {
