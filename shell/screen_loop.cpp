@@ -5,6 +5,7 @@
 #include "shell/screen_loop.h"
 
 #include <cstring>
+#include <string>
 
 #include "console/boxes.h"
 #include "console/fields.h"
@@ -117,11 +118,18 @@ bool LeaveCheck(Visit& v) {
 bool Erase(Visit& v) {
   if (!console::ConfirmYes(store::Nav().erase_prompt)) return false;
   if (store::CurrentBuf().exists) MarkForCalculation();
-  if (v.handler(10) != 0) {
+  const bool erase = v.handler(10) != 0;
+  // The erase and the taxpayer record with its calculation status commit together, so the
+  // return is never left marked as calculated over the data the erase changed. (Code 10 runs
+  // before the group: on the Taxpayer Information screen it erases the whole return, in the
+  // order and with the commits of its own.)
+  store::SaveGroup group;
+  if (erase) {
     store::EraRec(store::CurrentBuf());
     v.handler(2);
     v.handler(3);
   }
+  if (store::Nav().reference != 0) store::ChkTp();
   return true;
 }
 
@@ -158,6 +166,37 @@ bool SelectorPrompt(Visit& v) {
   }
 }
 
+constexpr char kEraseThisScreen[] = "ERASE THIS SCREEN";
+
+// The erase prompt of a screen whose stored instance it shares with the other screens of its
+// form: the erase takes the whole form, so the prompt says so.
+std::string WholeFormPrompt(int index) {
+  struct Named {
+    const char* id;
+    const char* name;
+  };
+  static const Named kNames[] = {{"W012 ", "W-2 TOTALS"}, {"4137A", "WHOLE FORM 4137"}};
+  const ScreenDef& def = Screen(index);
+  auto same_form = [&def](int i) {
+    const ScreenDef& d = Screen(i);
+    return KindOf(i) == 'S' && d.handler == def.handler &&
+           std::memcmp(d.text_block + screens::kTextBlockScreenId, def.text_block + screens::kTextBlockScreenId, 5) == 0;
+  };
+  int first = index, last = index;
+  while (first > 0 && same_form(first - 1)) --first;
+  while (last < kLastScreen && same_form(last + 1)) ++last;
+  if (first == last || KindOf(index) != 'S') return kEraseThisScreen;
+  auto code = [](int i) {
+    std::string c(Screen(i).menu_line + screens::kMenuCode, screens::kMenuCodeSize);
+    return c.substr(0, c.find_last_not_of(' ') + 1);
+  };
+  std::string name = "THIS FORM";
+  for (const Named& n : kNames) {
+    if (std::memcmp(def.text_block + screens::kTextBlockScreenId, n.id, 5) == 0) name = n.name;
+  }
+  return "ERASE " + name + ", SCREENS " + code(first) + (last - first == 1 ? " AND " : " THRU ") + code(last);
+}
+
 void ShowStatusLetters() {
   const store::ScreenBuf& b = store::CurrentBuf();
   const uint8_t attr = console::Colour(console::kColourScreen);
@@ -174,7 +213,7 @@ bool StartVisit(Visit& v) {
   std::memcpy(nav.screen_id, def.text_block + screens::kTextBlockScreenId, 6);
   nav.screen_id[5] = nav.selector;
   nav.screen_id[6] = 0;
-  nav.erase_prompt = "ERASE THIS SCREEN";
+  nav.erase_prompt = kEraseThisScreen;
   f.table = def.field_table;
   f.field_count = FieldCount(nav.current);
   f.handler = def.handler;
@@ -185,6 +224,7 @@ bool StartVisit(Visit& v) {
   store::UseRec(store::ScreenBuffer());
   v.mask = 0x0C;
   v.kind = v.handler(0);
+  if (nav.erase_prompt == kEraseThisScreen) nav.erase_prompt = WholeFormPrompt(nav.current);
   if (v.kind == kSearch) v.mask |= kBarSearch;
   if (v.kind == kMultiInstance) {
     v.mask |= kBarSearch;

@@ -13,6 +13,7 @@
 #include "store/data_files.h"
 #include "store/nav.h"
 #include "store/screen_records.h"
+#include "store/taxpayer.h"
 #include "tests/scenario.h"
 
 namespace {
@@ -143,6 +144,93 @@ TEST(DataEntry, W2InstancesByLetter) {
     EXPECT_EQ(store::GetRec(store::ScreenBuffer(), "W010 C", 0), 0);
   }
   EXPECT_TRUE(store::CheckDataDir(dir.path()).ok());
+}
+
+TEST(DataEntry, TheTaxpayerListDropsSearchKeysThatDoNotLeadToTheirRecord) {
+  // Each case leaves keys as a change of search key or an erase cut short could; the list
+  // must show return 7 once under its own key and delete the others.
+  struct Case {
+    const char* what;
+    std::vector<std::string> remove, insert;  // search-file keys
+  } cases[] = {
+      {"a key whose taxpayer record is missing, and one whose record carries another key", {},
+       {"BROWN 00009", "JONES 00007"}},
+      {"the only key of the return, its record carrying another", {"SMITH 00007"}, {"OLD   00007"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DataDir dir;
+    ASSERT_EQ(RunProgram({{}, Cat({AddReturnSeven(), kExitYes})}, dir).exit_status, 0);
+    {
+      Stored s(dir);
+      for (const std::string& k : c.remove) ASSERT_GT(lio::lioDelete(store::Files().TpSF, k), 0);
+      for (const std::string& k : c.insert) ASSERT_GT(lio::lioInsert(store::Files().TpSF, k, std::atoi(k.c_str() + 6)), 0);
+      ASSERT_EQ(lio::lioFlush(store::Files().TpSF), 0);
+    }
+    Result r = RunProgram({{}, Cat({{kKeyF1}, Text("TPI"), {kKeyEnter, kKeyEnter}, kExitYes})}, dir);
+    EXPECT_EQ(r.exit_status, 0) << r.error_output;
+    if (r.exit_status != 0) continue;
+    const Snapshot& list = r.AtKey(5);
+    EXPECT_TRUE(list.Contains("->SMITH       7  JOHN SMITH")) << list.Row(8);
+    for (const char* gone : {"BROWN", "JONES", "OLD  "}) EXPECT_FALSE(list.Contains(gone)) << gone;
+    EXPECT_TRUE(r.AtKey(6).Contains("00007  JOHN SMITH"));
+    {
+      Stored s(dir);
+      EXPECT_EQ(lio::lioSearch(store::Files().TpSF, "SMITH 00007"), 7);
+      EXPECT_EQ(s.Info(store::Files().TpSF).keys, 3);  // the two end keys and SMITH
+    }
+    store::DataCheckReport report = store::CheckDataDir(dir.path());
+    EXPECT_TRUE(report.ok());
+  }
+}
+
+TEST(DataEntry, ErasingAScreenOfACalculatedReturnMarksItOnFileForCalculation) {
+  DataDir dir;
+  std::vector<int> add = Cat({AddReturnSeven(), Text("A"), {kKeyEnter}, Text("T"), {kKeyEnter},
+                              Text("ACME"), {kKeyEnter}, kExitYes});
+  ASSERT_EQ(RunProgram({{}, add}, dir).exit_status, 0);
+  {
+    // As the calculation leaves it: calculated, not to be calculated again.
+    Stored s(dir);
+    store::Nav().reference = 7;
+    store::ScreenBuf& t = store::TaxpayerBuf();
+    ASSERT_EQ(store::GetRec(t, "0010  ", 0), 1);
+    t.text[store::tp::kCalcStatus] = ' ';
+    t.text[store::tp::kCalculatedOnce] = '1';
+    ASSERT_TRUE(store::PutRec(t, true));
+  }
+  // W-2 A erased; the script then ends as a SIGTERM would, with no screen left after it.
+  Result r = RunProgram({{"-N7", "-SW2"}, Cat({Text("A"), {kKeyEnter, kKeyF3}, Text("yes"), {kKeyEnter}})}, dir);
+  ASSERT_TRUE(r.AtKey(3).Contains("ERASE THIS W-2?  IF SURE TYPE \"YES\":")) << r.error_output;
+  Stored s(dir);
+  store::Nav().reference = 7;
+  EXPECT_EQ(store::GetRec(store::ScreenBuffer(), "W010 A", 0), 0);
+  ASSERT_EQ(store::GetRec(store::TaxpayerBuf(), "0010  ", 0), 1);
+  EXPECT_EQ(store::TaxpayerBuf().text[store::tp::kCalcStatus], 'C');
+}
+
+TEST(DataEntry, TheErasePromptOfAScreenThatSharesItsInstanceNamesTheWholeForm) {
+  DataDir dir;
+  ASSERT_EQ(RunProgram({{}, Cat({AddReturnSeven(), kExitYes})}, dir).exit_status, 0);
+  struct Case {
+    const char* screen;
+    std::vector<int> before;  // keys before F3
+    std::string prompt;
+  } cases[] = {
+      {"-SW2T", {}, "ERASE W-2 TOTALS, SCREENS W2T AND W2X"},
+      {"-SW2X", {}, "ERASE W-2 TOTALS, SCREENS W2T AND W2X"},
+      {"-S4137", {'T', kKeyEnter}, "ERASE WHOLE FORM 4137, SCREENS 4137 AND 4137B"},
+      {"-S4137B", {'T', kKeyEnter}, "ERASE WHOLE FORM 4137, SCREENS 4137 AND 4137B"},
+      {"-SOI", {}, "ERASE THIS SCREEN"},  // a form of one screen
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    // F3, then an empty answer: nothing is erased.
+    Result r = RunProgram({{"-N7", c.screen}, Cat({c.before, {kKeyF3, kKeyEnter, kKeyEsc}, kExitYes})}, dir);
+    ASSERT_EQ(r.exit_status, 0) << r.error_output;
+    const Snapshot& asked = r.AtKey(c.before.size() + 1);
+    EXPECT_TRUE(asked.Contains(c.prompt + "?  IF SURE TYPE \"YES\":")) << asked.Row(20);
+  }
 }
 
 TEST(DataEntry, ErasingTheWholeReturnLeavesNothingBehind) {
