@@ -1,7 +1,8 @@
 # Kill test: txutil import, txutil calc and the CALC screen of taxdesk killed with SIGKILL at
 # random moments while they write a data directory, then repaired and checked for what
-# survives (tests/kill/run.sh). Off unless TAXDESK_KILL_TEST is on; TAXDESK_KILL_ROUNDS in
-# the environment of ctest sets the kills per command for a long run.
+# survives (tests/kill/run.sh). Off unless TAXDESK_KILL_TEST is on. TAXDESK_KILL_ROUNDS in
+# the environment sets the kills per command (20); a long run by hand calls run.sh itself,
+# with the environment below, since ctest ends the test after 600 s.
 option(TAXDESK_KILL_TEST "Register the kill test of real processes (ctest -L kill)" OFF)
 if(NOT TAXDESK_TESTS OR NOT TARGET taxdesk OR NOT TARGET txutil)
   return()
@@ -23,5 +24,6 @@ endif()
 add_test(NAME kill_test COMMAND ${TAXDESK_KILL_BASH} ${CMAKE_CURRENT_LIST_DIR}/kill/run.sh)
 set_tests_properties(kill_test PROPERTIES
   TIMEOUT 600
+  PROCESSORS 4
   LABELS kill
   ENVIRONMENT "KILL_TAXDESK=$<TARGET_FILE:taxdesk>;KILL_TXUTIL=$<TARGET_FILE:txutil>;KILL_ERASE=$<TARGET_FILE:kill_erase>;KILL_WATCH=$<TARGET_FILE:kill_on_write>;KILL_TMUX=${TAXDESK_KILL_TMUX}")

@@ -15,7 +15,8 @@
 # Environment: KILL_TXUTIL, KILL_TAXDESK, KILL_ERASE, KILL_WATCH (the programs), KILL_TMUX;
 # TAXDESK_KILL_ROUNDS (kills per command, 20), TAXDESK_KILL_RETURNS (1500),
 # TAXDESK_KILL_JOBS (rounds run at once; the processors, at most 8), TAXDESK_KILL_PARTS
-# ("import calc taxdesk"), TAXDESK_KILL_SEED (of the random delays; printed).
+# ("import calc taxdesk"), TAXDESK_KILL_SEED (of the random delays; printed),
+# TAXDESK_KILL_KEEP (a directory that receives the files and logs of every failed round).
 set -u
 export LC_ALL=C
 unset TMUX TMUX_PANE
@@ -284,10 +285,14 @@ run_round() {
     taxdesk) round_taxdesk "$mode" "$arg" ;;
   esac
   note done 1
-  # A passed round keeps nothing; a failed one keeps its logs for the report only.
+  # A passed round keeps nothing; a failed one keeps its logs for the report, and its files
+  # in TAXDESK_KILL_KEEP when that names a directory.
   if ! grep -q '^failed=1' "$R/result"; then
     find "$R" -mindepth 1 ! -name result -exec rm -rf {} + 2>/dev/null
   else
+    if [ -n "${TAXDESK_KILL_KEEP:-}" ]; then
+      mkdir -p "$TAXDESK_KILL_KEEP/${R##*/}" && cp -pr "$R"/. "$TAXDESK_KILL_KEEP/${R##*/}/"
+    fi
     rm -rf "$R/data" "$R/erase"
   fi
 }
