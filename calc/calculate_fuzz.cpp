@@ -13,6 +13,7 @@
 #include "platform/file.h"
 #include "platform/terminal.h"
 #include "store/check.h"
+#include "store/data_files.h"
 #include "store/fresh.h"
 #include "store/nav.h"
 #include "store/screen_records.h"
@@ -80,6 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tp.text[store::tp::kFilingStatus] = static_cast<char>('0' + in.Next() % 7);  // 0 and 6 are out of range
   for (int k = 0; k < 12 && in.n; ++k) store::Summary()[in.Next() % store::tp::kSummaryCount] = in.Value();
   store::PutTp();
+  char search[16];
+  std::snprintf(search, sizeof search, "FUZZ  %05d", static_cast<int>(store::Nav().reference));
+  if (lio::lioSearch(store::Files().TpSF, search) == 0) store::PutSrch("FUZZ  ");  // listed, as TPI does
   store::GetTp();
   while (in.n > 2) {
     const char* id = kIds[in.Next() % (sizeof kIds / sizeof kIds[0])];

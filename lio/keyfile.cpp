@@ -404,6 +404,7 @@ int32_t InsertOrSearch(int slot, std::string_view key, int32_t value, bool searc
   }
   w.search_mode = false;
   nodRelease();
+  if (rc == 0 && !search) rc = NoteCounters(f);
   if (rc != 0) return search ? rc : Fail(f, saved, rc);
   return w.result;
 }
@@ -614,6 +615,7 @@ int32_t lioDelete(int slot, std::string_view key) {
     rc = lioFree(slot, old);
   }
   nodRelease();
+  if (rc == 0) rc = NoteCounters(f);
   if (rc != 0) return Fail(f, saved, rc);
   return w.result;
 }

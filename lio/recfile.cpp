@@ -206,6 +206,19 @@ void NoteFailure(LioFile& f) {
   if (f.modified) f.failed = true;
 }
 
+int NoteCounters(LioFile& f) {
+  if (!f.modified || f.kind == fmt::kKindRecordFile) return 0;
+  uint8_t h[fmt::kHeaderSize];
+  BuildHeader(f, h, 1);
+  if (std::memcmp(h, f.header, sizeof h) == 0) return 0;
+  std::memcpy(f.header, h, sizeof h);  // a failed write leaves the disk uncertain; the file fails
+  if (!WriteAll(f, 0, h, sizeof h)) {
+    f.failed = true;
+    return kErrHeader;
+  }
+  return 0;
+}
+
 const char* lioErrorText(int code) {
   switch (code) {
     case kErrSeek: return "record number gives no file position";

@@ -151,6 +151,11 @@ LioState& State();
 LioFile* OpenSlot(int slot);  // null when slot is out of range or free
 // After an error of a changing operation: a file carrying the modified flag is failed.
 void NoteFailure(LioFile& f);
+// While a key file carries the modified flag, keeps its on-disk header (flag still 1) in step
+// with the root, the counts and the free list after each insertion or deletion, without a
+// sync: a process that dies between two operations leaves a tree that reads whole from the
+// header, so the repair can trust every key. 0, or kErrHeader (the file is failed).
+int NoteCounters(LioFile& f);
 // Record n of the file, from the cache or read (and then cached). 0, kErrShort. The pointer
 // stays valid until the next read or write of the file.
 int ReadRecord(LioFile& f, int32_t n, const uint8_t** out);

@@ -13,6 +13,10 @@ struct DataFault {
   std::string file;    // plain file name, "T91SC.DAT"
   int32_t record = 0;  // 0: the file as a whole (or its header)
   std::string text;
+  // The files are sound but what they hold is not a return the program can read: a storage
+  // key no screen uses, screens without their taxpayer record, a return missing from the
+  // taxpayer list. Storage-level tests of arbitrary instances leave these aside.
+  bool of_returns = false;
 };
 
 struct DataCheckReport {

@@ -15,6 +15,7 @@
 #include "store/data_files.h"
 #include "store/fresh.h"
 #include "store/screen_records_format.h"
+#include "store/stored_screens.h"
 
 namespace store {
 namespace {
@@ -100,16 +101,42 @@ void CheckRecordStreams(const std::string& dir, const lio::CheckReport& screen_k
   Reader reader(dir, data, report);
   if (!reader.open()) return;
   std::map<std::string, Decoded> taxpayers;  // by reference number
+  std::map<std::string, int> screens_of;     // other stored screens, by reference number
   for (const auto& k : screen_keys.all_keys) {
     if (k.key == kScreenEndKey || k.key.size() != static_cast<size_t>(kScreenKeyLength)) continue;
     if (!Digits(k.key, 0, 5) || !Digits(k.key, 11, 4)) {
       report.faults.push_back({kScreenKeyName, 0, "storage key \"" + k.key + "\" is not reference, screen id, instance"});
       continue;
     }
+    // What the program writes: a return 1..99999, the id of a data-entry screen with the
+    // selector letter its group allows, instance 0000. Another key is read by nothing (and an
+    // instance number other than 0000 is a damaged key): its screen is lost to the return.
+    std::string where = "storage key \"" + k.key + "\": ";
+    std::string id_fault = ScreenIdFault(k.key.substr(5, 6), std::stoi(k.key.substr(0, 5)));
+    if (!id_fault.empty()) report.faults.push_back({kScreenKeyName, 0, where + id_fault, true});
+    if (k.key.compare(11, 4, "0000") != 0) {
+      report.faults.push_back({kScreenKeyName, 0, where + "instance number " + k.key.substr(11, 4) +
+                                                      "; every stored screen is instance 0000",
+                                true});
+    }
     Decoded d = reader.Decode(k.key, k.value);
-    if (k.key.compare(5, 10, "0010  0000") == 0) taxpayers[k.key.substr(0, 5)] = d;
+    if (k.key.compare(5, 10, "0010  0000") == 0) {
+      taxpayers[k.key.substr(0, 5)] = d;
+    } else if (k.key.compare(0, 5, "00000") != 0) {  // return 0: the order blank's own
+      screens_of[k.key.substr(0, 5)] += 1;
+    }
+  }
+  // Screens of a return whose taxpayer record is gone (an erase cut short, or the record
+  // lost): the program cannot reach them, and a new return of that number would take them in.
+  for (const auto& [ref, count] : screens_of) {
+    if (taxpayers.count(ref)) continue;
+    report.faults.push_back({kScreenKeyName, 0,
+                             "return " + ref + " has " + std::to_string(count) +
+                                 (count == 1 ? " stored screen" : " stored screens") + " but no taxpayer record",
+                             true});
   }
   if (!search_keys.readable || !search_keys.key_file) return;
+  std::map<std::string, int> listed;  // reference number -> search keys naming it
   for (const auto& k : search_keys.all_keys) {
     if (k.key.empty() || k.key[0] == ' ' || k.key[0] == '~') continue;  // end keys
     std::string where = "search key \"" + k.key + "\": ";
@@ -123,6 +150,7 @@ void CheckRecordStreams(const std::string& dir, const lio::CheckReport& screen_k
     if (k.value != number) {
       report.faults.push_back({kSearchFileName, 0, where + "value " + std::to_string(k.value) + " is not its reference number"});
     }
+    listed[ref] += 1;
     auto t = taxpayers.find(ref);
     if (t == taxpayers.end()) {
       report.faults.push_back({kSearchFileName, 0, where + "return " + ref + " has no taxpayer record"});
@@ -134,6 +162,12 @@ void CheckRecordStreams(const std::string& dir, const lio::CheckReport& screen_k
                                where + "the taxpayer record of return " + ref + " holds the search key \"" +
                                    t->second.text.substr(0, 6) + "\""});
     }
+  }
+  // Every return is listed: one without a search key cannot be chosen from the taxpayer list.
+  for (const auto& [ref, d] : taxpayers) {
+    if (listed.count(ref)) continue;
+    report.faults.push_back(
+        {kSearchFileName, 0, "return " + ref + " has no search key, so the taxpayer list does not show it", true});
   }
 }
 

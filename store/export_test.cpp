@@ -25,7 +25,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-const ScreenIds kIds = {"0010 ", "W010 ", "E010 ", "CALC "};
+const ScreenIds kIds = {"0010 ", "W010 ", "W020 ", "CALC "};
 
 // ---- the JSON reader ----
 
@@ -226,7 +226,7 @@ class ExportDir : public ::testing::Test {
 TEST_F(ExportDir, RoundTripGivesByteIdenticalInstancesAndSearchKeys) {
   Open(src_);
   // Every byte the stored format carries, at the ends of the areas; slots at both ends and
-  // past the one-byte index; extreme values; selectors, an instance number and a long chain.
+  // past the one-byte index; extreme values; selectors and a long chain.
   std::string odd;
   for (int c = 1; c < 256; ++c) {
     if (c != 0x1F && c != 0xFF) odd += static_cast<char>(c);
@@ -237,7 +237,7 @@ TEST_F(ExportDir, RoundTripGivesByteIdenticalInstancesAndSearchKeys) {
   Put(7, "0010  ", 0, {{0, 1}, {1, 2}, {249, INT32_MIN}, {250, INT32_MAX}, {309, -1}}, tp_text);
   Put(7, "W010 A", 0, {{0, 5}, {129, 6}}, odd.substr(200) + "   \"\\ ");
   Put(7, "W010 B", 0, {}, std::string(767, 'x') + "y");
-  Put(7, "E010  ", 12, {{3, 4}}, "   leading blanks");
+  Put(7, "W020  ", 0, {{3, 4}}, "   leading blanks");
   Put(7, "CALC  ", 0, {{1, 1}}, "");
   PutReturn(99999, "ZZ~ ~", 1);
   PutReturn(1, "A", -2);
@@ -369,7 +369,7 @@ TEST_F(ExportDir, BadInputIsRefusedNamingTheFieldAndWritesNothing) {
 TEST_F(ExportDir, ReplaceErasesTheOldReturnFirst) {
   Open(src_);
   PutReturn(42, "SMITH ", 100);
-  Put(42, "E010  ", 0, {{1, 1}}, "only in the old return");
+  Put(42, "W020  ", 0, {{1, 1}}, "only in the old return");
   PutReturn(50, "OTHER ", 5);
   Close();
   lio::LioInfo info;

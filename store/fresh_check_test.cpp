@@ -183,6 +183,29 @@ TEST_F(FreshDir, CheckFollowsInstanceChainsAndNamesDamage) {
       {"file missing",
        [](FreshDir& t) { platform::RemoveFile(t.Path(kScreenKeyName)); },
        "T91SC.KEY: cannot open"},
+      // Keys that nothing in the program reads: the screens are lost to their return.
+      {"screens without their return's taxpayer record",
+       [](FreshDir& t) { t.StoreInstance("00043W010 B0000", 'c'); },
+       "return 00043 has 1 stored screen but no taxpayer record"},
+      {"an instance number other than 0000 (a damaged digit)",
+       [](FreshDir& t) { t.StoreInstance("00042W010 C0020", 'c'); },
+       "instance number 0020; every stored screen is instance 0000"},
+      {"a selector letter on a screen kept once per return",
+       [](FreshDir& t) { t.StoreInstance("000421040AA0000", 'c'); },
+       "kept once per return and takes no selector letter"},
+      {"a multi-instance screen without its letter",
+       [](FreshDir& t) { t.StoreInstance("00042W010  0000", 'c'); },
+       "selector letter must be A to Z"},
+      {"the id of no screen",
+       [](FreshDir& t) { t.StoreInstance("00042ZZZZZ 0000", 'c'); },
+       "\"ZZZZZ\" is the id of no data-entry screen"},
+      {"a return missing from the search file",
+       [](FreshDir& t) {
+         int k = lio::lioOpen(t.Path(kSearchFileName));
+         EXPECT_EQ(lio::lioDelete(k, "a     00042"), 42);
+         EXPECT_EQ(lio::lioClose(k), 0);
+       },
+       "return 00042 has no search key"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -190,7 +213,10 @@ TEST_F(FreshDir, CheckFollowsInstanceChainsAndNamesDamage) {
     std::string error;
     ASSERT_TRUE(CreateFreshDataDir(dir_, &error)) << error;
     ASSERT_EQ(StoreInstance("000420010  0000", 'a'), 1);
-    ASSERT_EQ(StoreInstance("00043W010A 0000", 'b'), 2);
+    ASSERT_EQ(StoreInstance("00042W010 A0000", 'b'), 2);
+    int k = lio::lioOpen(Path(kSearchFileName));
+    ASSERT_EQ(lio::lioInsert(k, "a     00042", 42), 42);
+    ASSERT_EQ(lio::lioClose(k), 0);
     c.damage(*this);
     DataCheckReport r = CheckDataDir(dir_);
     if (!c.fault) {

@@ -21,6 +21,8 @@
 #include "store/data_files.h"
 #include "store/fresh.h"
 #include "store/screen_records_format.h"
+#include "store/stored_screens.h"
+#include "store/taxpayer.h"
 
 namespace store {
 namespace {
@@ -56,6 +58,7 @@ struct Chain {
   int32_t head = 0;
   std::string prefix;             // 11 characters
   std::vector<int32_t> records;   // in chain order
+  std::vector<int32_t> numeric;   // the decoded numeric slots
   std::string text;               // the decoded string area (for the taxpayer's search key)
   std::string fault;              // empty when the chain is valid
 };
@@ -107,6 +110,7 @@ class DataImage {
       if (seen.size() != c.records.size()) c.fault = "the chain visits a record twice";
     }
     c.text = text;
+    c.numeric = std::move(numeric);
     return c;
   }
 
@@ -197,12 +201,6 @@ bool BuildKeyFile(const std::string& temp, int key_length, const std::map<std::s
   return true;
 }
 
-std::string Padded(int32_t v, int width) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%0*d", width, static_cast<int>(v));
-  return buf;
-}
-
 class Repair {
  public:
   Repair(const std::string& dir, RepairReport& r) : dir_(dir), r_(r) {}
@@ -219,8 +217,10 @@ class Repair {
         FormatFault(before.faults[0]));
     if (!ReadData() || !PlanPreparers()) return;
     ReadOldKeys();
+    ReadOldSearchKeys();
     FindChains();
     ChooseChains();
+    if (!PlanReturns()) return;
     PlanDataFile();
     if (!PlanKeyFiles()) return;
     if (!Commit()) return;
@@ -236,6 +236,13 @@ class Repair {
  private:
   void Say(std::string line) { r_.lines.push_back(std::move(line)); }
   std::string Path(const char* name) const { return Join(dir_, name); }
+  static std::string Ref(const std::string& key_or_prefix) { return key_or_prefix.substr(0, 5); }
+  static std::string At(int32_t record) { return "record " + std::to_string(record); }
+  void Drop(const std::string& what, const std::string& why) {
+    Say(what + " dropped: " + why);
+    r_.dropped += 1;
+    touched_.insert(Ref(what.substr(what.find('"') + 1)));
+  }
 
   bool ReadData() {
     platform::Status s = platform::ReadSmallFile(Path(kScreenDataName), kMaxFileBytes, data_);
@@ -280,7 +287,10 @@ class Repair {
     return true;
   }
 
-  // The old screen keys, read as far as they are readable: record number -> storage key.
+  // The old screen keys, as far as they are readable. They are whole when the indexed-file
+  // check finds no fault but the modified flag: a key file keeps its header in step with its
+  // tree while it is being changed, so a process that died between two changes leaves every
+  // key readable and the tree the one it had written.
   void ReadOldKeys() {
     lio::CheckOptions opt;
     opt.expect_kind = lio::kKindKey;
@@ -288,11 +298,11 @@ class Repair {
     opt.accept_modified = true;
     lio::CheckReport c = lio::CheckFile(Path(kScreenKeyName), opt);
     if (!c.readable || !c.key_file) {
-      Say(std::string(kScreenKeyName) + " is missing or unreadable; instance numbers are assigned from 0000");
+      Say(std::string(kScreenKeyName) + " is missing or unreadable; the instances are taken from the records alone");
       return;
     }
-    trusted_keys_ = c.ok();
-    if (!trusted_keys_) {
+    keys_whole_ = c.ok();
+    if (!keys_whole_) {
       Say(std::string(kScreenKeyName) + " is damaged (" + c.faults[0].text + "); " + std::to_string(c.all_keys.size()) +
           " of its keys are readable and used");
     }
@@ -300,10 +310,32 @@ class Repair {
       if (k.key == kScreenEndKey) continue;
       if (k.key.size() != static_cast<size_t>(kScreenKeyLength) || !Digits(k.key, 0, 5) || !Digits(k.key, 11, 4)) {
         Say("old key \"" + k.key + "\" is not a storage key; ignored");
+        keys_whole_ = false;
         continue;
       }
       old_keys_.push_back({k.key, k.value});
+      if (k.key.compare(5, 6, sr::kTaxpayerScreenId) == 0) taxpayer_traces_.insert(Ref(k.key));
     }
+  }
+
+  // The old search keys by reference number, to give a rebuilt taxpayer record its key back.
+  void ReadOldSearchKeys() {
+    lio::CheckOptions opt;
+    opt.expect_kind = lio::kKindKey;
+    opt.expect_size = kSearchKeyLength;
+    opt.accept_modified = true;
+    lio::CheckReport c = lio::CheckFile(Path(kSearchFileName), opt);
+    if (!c.readable || !c.key_file) return;
+    for (const auto& k : c.all_keys) {
+      if (k.key.size() == static_cast<size_t>(kSearchKeyLength) && Digits(k.key, 6, 5) && UsableSearchKey(k.key.substr(0, 6))) {
+        old_search_.emplace(k.key.substr(6, 5), k.key.substr(0, 6));
+      }
+    }
+  }
+
+  static bool UsableSearchKey(const std::string& s) {
+    return s.size() == 6 && s[0] != ' ' && s[0] != '~' &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
   }
 
   void FindChains() {
@@ -311,73 +343,238 @@ class Repair {
     for (int32_t n = 1; n <= img.records(); ++n) {
       const uint8_t* rec = img.Rec(n);
       if (rec[sr::kOffSequence] != sr::kFirstSequence || !PlausiblePrefix(rec)) continue;
+      std::string prefix(reinterpret_cast<const char*>(rec), sr::kKeyPrefixLength);
+      // A first record of a taxpayer record, even one that fails its CRC, shows that the
+      // return existed: its screens are kept under a rebuilt record rather than removed.
+      if (prefix.compare(5, 6, sr::kTaxpayerScreenId) == 0) taxpayer_traces_.insert(Ref(prefix));
       if (Crc16(rec, sr::kOffCrc) != lio::GetLE16(rec + sr::kOffCrc)) continue;
-      chains_[n] = img.Walk(n, std::string(reinterpret_cast<const char*>(rec), sr::kKeyPrefixLength));
+      chains_[n] = img.Walk(n, prefix);
     }
   }
 
   bool Take(const Chain& c, const std::string& key) {
     for (int32_t n : c.records) {
       if (owner_.count(n)) {
-        Say("chain at record " + std::to_string(c.head) + " for \"" + key + "\" dropped: record " +
-            std::to_string(n) + " belongs to the kept chain of \"" + owner_[n] + "\"");
-        r_.dropped += 1;
+        Drop("chain at " + At(c.head) + " for \"" + key + "\"",
+             At(n) + " belongs to the kept chain of \"" + owner_[n] + "\"");
         return false;
       }
     }
     for (int32_t n : c.records) owner_[n] = key;
     kept_[key] = c.head;
-    taken_heads_.insert(c.head);
     return true;
   }
 
-  // First the chains the old keys point at, then the others (see docs/repair.md).
-  void ChooseChains() {
-    for (const auto& [key, head] : old_keys_) {
-      auto it = chains_.find(head);
-      std::string why;
-      if (head < 1 || head > DataImage(data_).records()) {
-        why = "record " + std::to_string(head) + " is not in the data file";
-      } else if (it == chains_.end()) {
-        why = "record " + std::to_string(head) + " is not the valid first record of an instance";
-      } else if (it->second.prefix != key.substr(0, sr::kKeyPrefixLength)) {
-        why = "record " + std::to_string(head) + " belongs to \"" + it->second.prefix + "\"";
-      } else if (!it->second.fault.empty()) {
-        why = it->second.fault;
-      }
-      if (!why.empty()) {
-        if (it != chains_.end()) reported_heads_.insert(head);
-        Say("instance \"" + key + "\" dropped: " + why);
-        r_.dropped += 1;
-        continue;
-      }
-      if (kept_.count(key) || taken_heads_.count(head)) continue;
-      Take(it->second, key);
+  void Untake(const std::string& key) {
+    auto it = kept_.find(key);
+    if (it == kept_.end()) return;
+    for (int32_t n : chains_[it->second].records) owner_.erase(n);
+    kept_.erase(it);
+  }
+
+  // Why the chain at head cannot be the instance of key, or "".
+  std::string Unfit(const std::string& key, int32_t head) {
+    auto it = chains_.find(head);
+    if (head < 1 || head > DataImage(data_).records()) return At(head) + " is not in the data file";
+    if (it == chains_.end()) return At(head) + " is not the valid first record of an instance";
+    if (it->second.prefix != key.substr(0, sr::kKeyPrefixLength)) {
+      return At(head) + " belongs to \"" + it->second.prefix + "\"";
     }
+    return it->second.fault;
+  }
+
+  // One chain per stored screen, always instance 0000 (the only instance number the program
+  // writes). A save writes its new chain before it points the key at it, and releases the old
+  // chain only after the commit, so:
+  // - the chain the key names is kept; another whole chain of the same screen is the older
+  //   copy of a save or the unfinished one of a save whose key had not moved yet;
+  // - with every key readable and sound, a chain no key names belongs to a save or an erase
+  //   that was cut short before its commit, and is dropped;
+  // - without (a key file missing or damaged), such a chain is kept; of several for one
+  //   screen, which is newer cannot be told: the first in the file is kept, the report says so.
+  void ChooseChains() {
+    bool keys_sound = keys_whole_;
+    std::map<std::string, int32_t> named;                     // prefix -> chain its 0000 key names
+    std::map<std::string, std::vector<std::string>> renamed;  // prefix -> keys of other numbers
+    std::set<int32_t> named_heads;
+    for (const auto& [key, head] : old_keys_) {
+      std::string prefix = key.substr(0, sr::kKeyPrefixLength);
+      std::string why = Unfit(key, head);
+      if (!why.empty()) {
+        auto it = chains_.find(head);
+        if (it != chains_.end() && it->second.prefix == prefix) reported_heads_.insert(head);
+        Drop("instance \"" + key + "\"", why);
+        keys_sound = false;
+        continue;
+      }
+      named_heads.insert(head);
+      if (key.compare(11, 4, "0000") != 0) {
+        renamed[prefix].push_back(key);
+        keys_sound = false;
+      } else {
+        named[prefix] = head;
+      }
+    }
+    std::map<std::string, std::vector<int32_t>> loose;  // prefix -> chains no key names, in file order
     for (const auto& [head, c] : chains_) {
-      if (taken_heads_.count(head) || reported_heads_.count(head)) continue;
+      if (named_heads.count(head) || reported_heads_.count(head)) continue;
       if (!c.fault.empty()) {
-        Say("chain at record " + std::to_string(head) + " for \"" + c.prefix + "\" dropped: " + c.fault);
-        r_.dropped += 1;
+        Drop("chain at " + At(head) + " for \"" + c.prefix + "\"", c.fault);
         continue;
       }
-      int instance = 0;
-      bool prefix_kept = false;
-      for (const auto& [key, h] : kept_) {
-        if (key.compare(0, sr::kKeyPrefixLength, c.prefix) == 0) prefix_kept = true;
+      loose[c.prefix].push_back(head);
+    }
+    std::set<std::string> prefixes;
+    for (const auto& [p, h] : named) prefixes.insert(p);
+    for (const auto& [p, k] : renamed) prefixes.insert(p);
+    for (const auto& [p, l] : loose) prefixes.insert(p);
+    // The chains keys name first, so that a loose chain never takes a record from one of them.
+    for (int pass = 0; pass < 2; ++pass) {
+      for (const std::string& p : prefixes) {
+        bool has_name = named.count(p) != 0;
+        if ((pass == 0) != has_name) continue;
+        std::string key = p + "0000";
+        std::string id_fault = ScreenIdFault(p.substr(5, 6), std::stoi(Ref(p)));
+        std::vector<int32_t> others = loose.count(p) ? loose[p] : std::vector<int32_t>{};
+        int32_t chosen = 0;
+        if (!id_fault.empty()) {
+          Say("\"" + p + "\" is no stored screen (" + id_fault + "); its chains are dropped");
+          for (const std::string& k : renamed[p]) others.push_back(OldHead(k));
+          if (has_name) others.push_back(named[p]);
+          for (int32_t h : others) Drop("chain at " + At(h) + " for \"" + p + "\"", "no screen reads it");
+          continue;
+        }
+        if (has_name) {
+          chosen = named[p];
+        } else if (renamed.count(p)) {
+          const std::string& k = renamed[p].front();
+          chosen = OldHead(k);
+          Say("instance \"" + k + "\": the program writes only instance 0000; kept as \"" + key + "\"");
+          touched_.insert(Ref(p));
+          for (size_t i = 1; i < renamed[p].size(); ++i) others.push_back(OldHead(renamed[p][i]));
+        } else if (!keys_sound) {
+          chosen = others.front();
+          others.erase(others.begin());
+          Say("chain at " + At(chosen) + " kept as \"" + key + "\" (no readable key names it)");
+          touched_.insert(Ref(p));
+          if (!others.empty()) {
+            Say("\"" + key + "\" has " + std::to_string(others.size() + 1) +
+                " whole copies and no key to tell the newer; the first in the file is kept");
+          }
+        }
+        if (chosen != 0 && !Take(chains_[chosen], key)) chosen = 0;
+        for (int32_t h : others) {
+          if (h == chosen) continue;
+          Drop("chain at " + At(h) + " for \"" + key + "\"",
+               chosen != 0 ? "an older or unfinished copy (the kept one is at " + At(chosen) + ")"
+                           : "no key names it (a save or an erase cut short before it was complete)");
+        }
       }
-      if (trusted_keys_ && prefix_kept) {
-        Say("chain at record " + std::to_string(head) + " for \"" + c.prefix +
-            "\" dropped: not in the key file, and that screen has kept instances, so its number is unknown");
-        r_.dropped += 1;
+    }
+    r_.kept = static_cast<int32_t>(kept_.size());
+  }
+
+  // The chain an old key names.
+  int32_t OldHead(const std::string& key) {
+    for (const auto& [k, h] : old_keys_) {
+      if (k == key) return h;
+    }
+    return 0;
+  }
+
+  // Each return needs its taxpayer record. Screens whose return has none are removed when no
+  // trace of the record is left (the erase of the return was cut short), and kept under a
+  // rebuilt record when the record was there but cannot be read. A return the repair changed
+  // is marked to be calculated again; a taxpayer record without a usable search key gets
+  // its old one back, or "REPAIR".
+  bool PlanReturns() {
+    std::map<std::string, std::vector<std::string>> screens;  // reference -> kept keys of other screens
+    std::set<std::string> with_record;
+    for (const auto& [key, head] : kept_) {
+      if (key.compare(5, 10, "0010  0000") == 0) with_record.insert(Ref(key));
+      else if (Ref(key) != "00000") screens[Ref(key)].push_back(key);  // return 0: the order blank
+    }
+    for (const auto& [ref, keys] : screens) {
+      if (with_record.count(ref)) continue;
+      std::string count = std::to_string(keys.size()) + (keys.size() == 1 ? " stored screen" : " stored screens");
+      if (!taxpayer_traces_.count(ref)) {
+        for (const std::string& k : keys) Untake(k);
+        r_.dropped += static_cast<int32_t>(keys.size());
+        Say("return " + ref + ": " + count + " without a taxpayer record removed (left by an erase of the return "
+            "that was cut short)");
         continue;
       }
-      while (kept_.count(c.prefix + Padded(instance, 4))) ++instance;
-      std::string key = c.prefix + Padded(instance, 4);
-      if (Take(c, key)) Say("chain at record " + std::to_string(head) + " kept as \"" + key + "\" (not in the key file)");
+      std::string text(static_cast<size_t>(sr::kTaxpayerTextSize - 1), ' ');
+      std::string search = old_search_.count(ref) ? old_search_[ref] : "REPAIR";
+      text.replace(tp::kSearchKey, 6, search);
+      std::string name = "RETURN " + ref + " - TAXPAYER RECORD REBUILT";
+      text.replace(tp::kName, name.size(), name);
+      std::vector<int32_t> numeric(static_cast<size_t>(sr::kTaxpayerSlots), 0);
+      if (!WriteChain(ref + "0010  0000", numeric, text)) return false;
+      with_record.insert(ref);
+      touched_.insert(ref);
+      Say("return " + ref + ": its taxpayer record cannot be read; its " + count +
+          " are kept under a new taxpayer record with search key \"" + search +
+          "\", to be calculated again. Enter its Taxpayer Information again.");
+    }
+    for (const std::string& ref : with_record) {
+      std::string key = ref + "0010  0000";
+      Chain c = chains_[kept_[key]];
+      bool rewrite = false;
+      if (touched_.count(ref) && c.text[tp::kCalcStatus] != 'C') {
+        c.text[tp::kCalcStatus] = 'C';
+        rewrite = true;
+        Say("return " + ref + ": marked to be calculated again");
+      }
+      if (!UsableSearchKey(c.text.substr(tp::kSearchKey, 6))) {
+        std::string search = old_search_.count(ref) ? old_search_[ref] : "REPAIR";
+        Say("return " + ref + ": the taxpayer record holds no usable search key; it is given \"" + search + "\"");
+        c.text.replace(tp::kSearchKey, 6, search);
+        rewrite = true;
+      }
+      if (rewrite && !WriteChain(key, c.numeric, c.text)) return false;
     }
     r_.kept = static_cast<int32_t>(kept_.size());
     Say(std::to_string(r_.kept) + " instance(s) kept");
+    return true;
+  }
+
+  // Writes a new chain for key into records no kept chain holds (free ones first, then new
+  // ones at the end of the file) and makes it the key's chain; the old chain becomes free.
+  bool WriteChain(const std::string& key, const std::vector<int32_t>& numeric, const std::string& text) {
+    std::vector<uint8_t> stream;
+    bool has_data = false;
+    sr::EncodeStream(numeric.data(), static_cast<int>(numeric.size()), text.data(), static_cast<int>(text.size()),
+                     stream, &has_data);
+    int need = std::max(1, sr::RecordsFor(stream.size()));
+    std::vector<int32_t> recs;
+    for (int32_t n = 1; static_cast<int>(recs.size()) < need; ++n) {
+      if (n > kScreenDataMaxRecord) {
+        Say("no room in " + std::string(kScreenDataName) + " for the rewritten \"" + key + "\"; nothing was changed");
+        return false;
+      }
+      if (owner_.count(n) || fresh_.count(n)) continue;
+      if (n > DataImage(data_).records()) data_.resize(data_.size() + sr::kRecordLength, 0);
+      recs.push_back(n);
+    }
+    Untake(key);
+    Chain c;
+    c.head = recs[0];
+    c.prefix = key.substr(0, sr::kKeyPrefixLength);
+    c.records = recs;
+    c.numeric = numeric;
+    c.text = text;
+    DataImage img(data_);
+    for (int i = 0; i < need; ++i) {
+      sr::BuildRecord(key.c_str(), i, static_cast<uint16_t>(i + 1 < need ? recs[static_cast<size_t>(i) + 1] : 0),
+                      stream, img.Rec(recs[static_cast<size_t>(i)]));
+      fresh_.insert(recs[static_cast<size_t>(i)]);
+      new_chain_writes_.push_back(recs[static_cast<size_t>(i)]);
+    }
+    chains_[c.head] = c;
+    for (int32_t n : recs) owner_[n] = key;
+    kept_[key] = c.head;
+    return true;
   }
 
   // The header and free list of the data file; the records of kept chains stay as they are.
@@ -398,6 +595,9 @@ class Repair {
     for (int32_t n = 1; n <= top; ++n) {
       if (!owner_.count(n)) free_list.push_back(n);
     }
+    // New chains are written before any record is rewritten as free: a repair cut short in
+    // between still finds every instance whole in one place or the other.
+    data_writes_ = new_chain_writes_;
     for (size_t i = 0; i < free_list.size(); ++i) {
       uint8_t* rec = img.Rec(free_list[i]);
       uint8_t want[sr::kRecordLength] = {};
@@ -417,7 +617,8 @@ class Repair {
     lio::PutLE32(w + lio::fmt::kOffInUse, static_cast<int32_t>(owner_.size()));
     r_.freed = static_cast<int32_t>(free_list.size());
     Say(std::string(kScreenDataName) + ": " + std::to_string(owner_.size()) + " record(s) in kept chains, " +
-        std::to_string(free_list.size()) + " free (" + std::to_string(data_writes_.size()) + " rewritten as free)");
+        std::to_string(free_list.size()) + " free (" + std::to_string(data_writes_.size() - new_chain_writes_.size()) +
+        " rewritten as free)");
   }
 
   bool PlanKeyFiles() {
@@ -428,15 +629,8 @@ class Repair {
     search_keys[kSearchLastEndKey] = kEndKeyValue;
     for (const auto& [key, head] : kept_) {
       if (key.compare(5, 10, "0010  0000") != 0) continue;
-      std::string search = chains_[head].text.substr(0, 6);
-      int32_t reference = std::stoi(key.substr(0, 5));
-      if (search[0] == ' ' || search[0] == '~' ||
-          !std::all_of(search.begin(), search.end(), [](char c) { return c >= 0x20 && c <= 0x7E; })) {
-        Say("return " + key.substr(0, 5) + ": the taxpayer record holds no usable search key \"" + search +
-            "\"; it is not listed in the search file");
-        continue;
-      }
-      search_keys[search + key.substr(0, 5)] = reference;
+      std::string search = chains_[head].text.substr(tp::kSearchKey, 6);
+      search_keys[search + Ref(key)] = std::stoi(Ref(key));
       r_.returns += 1;
     }
     std::string error;
@@ -494,17 +688,22 @@ class Repair {
     return true;
   }
 
+
   std::string dir_;
   RepairReport& r_;
   Bytes data_, prep_, new_keys_, new_search_;
-  bool trusted_keys_ = false;
+  bool keys_whole_ = false;                  // every old screen key was readable and the tree sound
   std::vector<std::pair<std::string, int32_t>> old_keys_;
+  std::map<std::string, std::string> old_search_;  // reference -> its old search key
+  std::set<std::string> taxpayer_traces_;    // references whose taxpayer record left a trace
+  std::set<std::string> touched_;            // references of returns the repair changed
   std::map<int32_t, Chain> chains_;          // by first record
   std::map<int32_t, std::string> owner_;     // record -> the storage key of its kept chain
   std::map<std::string, int32_t> kept_;      // storage key -> first record
-  std::set<int32_t> taken_heads_;
   std::set<int32_t> reported_heads_;         // chains reported dropped through an old key
-  std::vector<int32_t> data_writes_;         // records rewritten as free
+  std::set<int32_t> fresh_;                  // records of chains the repair writes
+  std::vector<int32_t> new_chain_writes_;    // those records, in the order written
+  std::vector<int32_t> data_writes_;         // records to write: new chains, then those made free
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/file_fault.h"
 #include "store/screen_records_crash_testing.h"
 #include "store/screen_records_testing.h"
+#include "store/taxpayer.h"
 
 namespace store {
 namespace {
@@ -69,16 +70,16 @@ class Repairs : public testing::RecordsDir {
   }
 };
 
-// Three returns: 41 SMITH, 42 JONES with three instances (two of one screen), 43 BROWN.
+// Three returns: 41 SMITH, 42 JONES with three instances (two W-2s), 43 BROWN.
 void Populate(Repairs& t) {
   t.Taxpayer(41, "SMITH");
-  t.Store("W010A ", 0, 30);
+  t.Store("W010 A", 0, 30);
   t.Taxpayer(43, "BROWN");
-  t.Store("SCHA  ", 0, 600);
+  t.Store("A010  ", 0, 600);
   t.Taxpayer(42, "JONES");
-  t.Store("W010A ", 0, 10);
-  t.Store("W010A ", 1, 500);
-  t.Store("SCHA  ", 0, 250);
+  t.Store("W010 A", 0, 10);
+  t.Store("W010 C", 0, 500);
+  t.Store("A010  ", 0, 250);
 }
 
 TEST_F(Repairs, DamagedFilesAreRebuiltFromTheRecords) {
@@ -89,10 +90,11 @@ TEST_F(Repairs, DamagedFilesAreRebuiltFromTheRecords) {
     int w0, w1, scha, smith_w0;
     int dropped;
     const char* line;  // a line the report must hold
+    char status = ' ';  // return 42's calculation status afterwards ("C": calculate again)
   } cases[] = {
       {"the screen key file deleted",
        [](Repairs& t) { ASSERT_TRUE(platform::RemoveFile(t.Path(kScreenKeyName)).ok()); }, 10, 500, 250, 30, 0,
-       "T91SC.KEY is missing or unreadable"},
+       "T91SC.KEY is missing or unreadable", 'C'},
       {"a wrong search key",
        [](Repairs& t) {
          t.Open();
@@ -106,12 +108,12 @@ TEST_F(Repairs, DamagedFilesAreRebuiltFromTheRecords) {
          t.Open();
          ScreenBuf& b = ScreenBuffer();
          Nav().reference = 42;
-         ASSERT_EQ(GetRec(b, "W010A ", 1), 1);
+         ASSERT_EQ(GetRec(b, "W010 C", 0), 1);
          int32_t second = b.Nextp[1];
          t.Damage(second, [](uint8_t* rec) { rec[100] ^= 0x01; }, false);
          t.Close();
        },
-       10, 0, 250, 30, 1, "instance \"00042W010A 0001\" dropped: record"},
+       10, 0, 250, 30, 1, "instance \"00042W010 C0000\" dropped: record", 'C'},
       {"the data file's modified flag",
        [](Repairs& t) {
          Bytes b = t.Read(kScreenDataName);
@@ -126,6 +128,49 @@ TEST_F(Repairs, DamagedFilesAreRebuiltFromTheRecords) {
          t.Write(kPreparerFileName, b);
        },
        10, 500, 250, 30, 0, "modified flag is cleared"},
+      {"a save group cut short after a rewrite moved its key: old and new chain both whole",
+       [](Repairs& t) {
+         t.Open();
+         Nav().reference = 42;
+         std::map<const char*, Bytes> left;
+         {
+           SaveGroup g;
+           t.Store("W010 A", 0, 70);
+           t.Store("W010 D", 0, 5);  // a new instance: its key is inserted, the tree changes
+           for (const char* name : testing::kCrashFiles) left[name] = t.Read(name);
+         }
+         t.Close();
+         for (const auto& [name, bytes] : left) t.Write(name, bytes);
+       },
+       70, 500, 250, 30, 1, "an older or unfinished copy", 'C'},
+      {"a damaged instance digit in a storage key",
+       [](Repairs& t) {
+         Bytes k = t.Read(kScreenKeyName);
+         std::string all(k.begin(), k.end());
+         size_t at = all.find("00042W010 A0000");
+         ASSERT_NE(at, std::string::npos);
+         k[at + 13] = '2';
+         t.Write(kScreenKeyName, k);
+       },
+       10, 500, 250, 30, 0, "kept as \"00042W010 A0000\"", 'C'},
+      {"screens of a return without a trace of its taxpayer record",
+       [](Repairs& t) {
+         t.Open();
+         Nav().reference = 44;
+         t.Store("W010 A", 0, 15);
+         t.Close();
+       },
+       10, 500, 250, 30, 1, "return 00044: 1 stored screen without a taxpayer record removed"},
+      {"a taxpayer record that fails its CRC",
+       [](Repairs& t) {
+         t.Open();
+         Nav().reference = 42;
+         ASSERT_EQ(GetRec(TaxpayerBuf(), sr::kTaxpayerScreenId, 0), 1);
+         int32_t first = TaxpayerBuf().Nextp[0];
+         t.Damage(first, [](uint8_t* rec) { rec[40] ^= 0x01; }, false);
+         t.Close();
+       },
+       10, 500, 250, 30, 1, "return 00042: its taxpayer record cannot be read; its 3 stored screens are kept", 'C'},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -147,17 +192,21 @@ TEST_F(Repairs, DamagedFilesAreRebuiltFromTheRecords) {
     Open();
     ResetScreenRecords();
     Nav().reference = 42;
-    EXPECT_EQ(Letters("W010A ", 0), c.w0);
-    EXPECT_EQ(Letters("W010A ", 1), c.w1);
-    EXPECT_EQ(Letters("SCHA  ", 0), c.scha);
+    EXPECT_EQ(Letters("W010 A", 0), c.w0);
+    EXPECT_EQ(Letters("W010 C", 0), c.w1);
+    EXPECT_EQ(Letters("A010  ", 0), c.scha);
     Nav().reference = 41;
-    EXPECT_EQ(Letters("W010A ", 0), c.smith_w0);
+    EXPECT_EQ(Letters("W010 A", 0), c.smith_w0);
     Nav().reference = 43;
-    EXPECT_EQ(Letters("SCHA  ", 0), 600);
+    EXPECT_EQ(Letters("A010  ", 0), 600);
     EXPECT_EQ(lio::lioSearch(Files().TpSF, "JONES 00042"), 42);
+    Nav().reference = 42;
+    ASSERT_EQ(GetRec(TaxpayerBuf(), sr::kTaxpayerScreenId, 0), 1);
+    EXPECT_EQ(TaxpayerBuf().text[tp::kCalcStatus], c.status);
+    EXPECT_EQ(std::string(TaxpayerBuf().text, 6), "JONES ");
     // The repaired directory takes further saves.
     Nav().reference = 42;
-    Store("W010B ", 0, 40);
+    Store("W010 B", 0, 40);
     Close();
     EXPECT_TRUE(CheckDataDir(dir_).ok());
   }
@@ -231,8 +280,8 @@ class CrashRepairs : public testing::CrashSequence {
           matches &= one;
         }
       }
-      EXPECT_TRUE(matches) << "after " << done << " steps: W010A " << got["W010A "] << " W010B " << got["W010B "]
-                           << " SCHA " << got["SCHA  "] << "\n"
+      EXPECT_TRUE(matches) << "after " << done << " steps: W010A " << got["W010 A"] << " W010B " << got["W010 B"]
+                           << " A010 " << got["A010  "] << "\n"
                            << Lines(r) << err;
     }
     return err.find("unfired") == std::string::npos;

@@ -20,7 +20,7 @@
 namespace store::testing {
 
 inline const char* const kCrashFiles[] = {kSearchFileName, kScreenDataName, kScreenKeyName, kPreparerFileName};
-inline const char* const kCrashIds[] = {"W010A ", "W010B ", "SCHA  "};
+inline const char* const kCrashIds[] = {"W010 A", "W010 B", "A010  "};
 
 // One step of the sequence: store `letters` letters under id (0: clear it), or erase it.
 struct CrashOp {
@@ -29,8 +29,8 @@ struct CrashOp {
   bool erase;
 };
 inline const CrashOp kCrashOps[] = {
-    {"W010A ", 10, false}, {"W010B ", 500, false}, {"W010A ", 300, false}, {"W010B ", 0, true},
-    {"W010A ", 0, false},  {"SCHA  ", 250, false}, {"W010B ", 20, false},  {"SCHA  ", 30, false},
+    {"W010 A", 10, false}, {"W010 B", 500, false}, {"W010 A", 300, false}, {"W010 B", 0, true},
+    {"W010 A", 0, false},  {"A010  ", 250, false}, {"W010 B", 20, false},  {"A010  ", 30, false},
 };
 inline constexpr int kCrashOpCount = sizeof kCrashOps / sizeof kCrashOps[0];
 
@@ -111,6 +111,13 @@ class CrashSequence : public RecordsDir {
  public:
   void SetUp() override {
     RecordsDir::SetUp();
+    // Return 42 has its taxpayer record and search key, so its screens belong to a return.
+    ScreenBuf& t = TaxpayerBuf();
+    GetRec(t, sr::kTaxpayerScreenId, 0);
+    std::memcpy(t.text, "CRASH ", 6);
+    ASSERT_TRUE(PutRec(t, true));
+    ASSERT_EQ(lio::lioInsert(Files().TpSF, "CRASH 00042", 42), 42);
+    ASSERT_EQ(lio::lioFlush(Files().TpSF), 0);
     Close();
     for (const char* name : kCrashFiles) base_[name] = Read(name);
   }

@@ -240,7 +240,8 @@ TEST(Wages, TheOrderBlanksCardNumberNeverReachesTheDataFiles) {
     EXPECT_EQ(bytes.find("0510-5100"), std::string::npos) << entry.path();
   }
   EXPECT_GE(files, 4);
-  EXPECT_TRUE(store::CheckDataDir(dir.path()).ok());
+  store::DataCheckReport check = store::CheckDataDir(dir.path());
+  EXPECT_TRUE(check.ok()) << (check.ok() ? "" : store::FormatFault(check.faults[0]));
 }
 
 }  // namespace
