@@ -36,9 +36,30 @@ char* Field(int area) { return Text() + (area - 1); }
 
 bool IsAmountChar(char c) { return (c >= '0' && c <= '9') || c == ',' || c == '.' || c == '(' || c == ')' || c == '-'; }
 
+// Blanks the amount written last into a description: a trailing run of amount characters
+// that ends with its period (" ###,###." or " ###,###.)"), or a run of stars (an amount too
+// wide for its room), after a blank or at the start of the field.
+void ClearOldAmount(char* field, int width) {
+  int end = width;
+  while (end > 0 && field[end - 1] == ' ') --end;
+  int start = end;
+  while (start > 0 && (IsAmountChar(field[start - 1]) || field[start - 1] == '*')) --start;
+  const bool ends_like_amount = end > start && (field[end - 1] == '.' || (field[end - 1] == ')' && end - start >= 2 && field[end - 2] == '.'));
+  bool has_digit = false, all_stars = end > start;
+  for (int i = start; i < end; ++i) {
+    has_digit |= field[i] >= '0' && field[i] <= '9';
+    all_stars &= field[i] == '*';
+  }
+  if (((ends_like_amount && has_digit) || all_stars) && (start == 0 || field[start - 1] == ' ')) {
+    std::memset(field + start, ' ', static_cast<size_t>(width - start));
+  }
+}
+
 // The line 30 description: "QPA" while the qualified performing artists' amount is there.
+// The program's own amount at its end is no text of the user's.
 void Line30Description() {
   char* d = Field(a::kLine30Description);
+  ClearOldAmount(d, a::kLine30DescriptionWidth);
   const bool qpa = std::memcmp(d, "QPA", 3) == 0;
   if (Slot(a::kPerformingArtists) == 0) {
     if (qpa) std::memset(d, ' ', a::kLine30DescriptionWidth);
@@ -54,30 +75,21 @@ void Line30Description() {
 
 void AmountIntoDescription(char* field, int width, int32_t amount) {
   if (width <= 0) return;
-  // The amount written last: a trailing run of amount characters that ends with its
-  // period (" ###,###." or " ###,###.)"), after a blank or at the start of the field.
-  int end = width;
-  while (end > 0 && field[end - 1] == ' ') --end;
-  int start = end;
-  while (start > 0 && IsAmountChar(field[start - 1])) --start;
-  const bool ends_like_amount = end > start && (field[end - 1] == '.' || (field[end - 1] == ')' && end - start >= 2 && field[end - 2] == '.'));
-  const bool has_digit = [&] {
-    for (int i = start; i < end; ++i) {
-      if (field[i] >= '0' && field[i] <= '9') return true;
-    }
-    return false;
-  }();
-  if (ends_like_amount && has_digit && (start == 0 || field[start - 1] == ' ')) {
-    std::memset(field + start, ' ', static_cast<size_t>(width - start));
-  }
+  ClearOldAmount(field, width);
   if (amount == 0) return;
-  std::string formatted(static_cast<size_t>(width), ' ');
-  FormatAmountText(formatted.data(), width, amount);
+  // The amount takes the end of the field, after the description's own text and a blank; an
+  // amount wider than that room shows as stars, never over the text.
+  int text_end = width;
+  while (text_end > 0 && field[text_end - 1] == ' ') --text_end;
+  const int room = text_end > 0 ? width - text_end - 1 : width;
+  if (room <= 0) return;
+  std::string formatted(static_cast<size_t>(room), ' ');
+  FormatAmountText(formatted.data(), room, amount);
   const size_t first = formatted.find_first_not_of(' ');
   if (first == std::string::npos) return;
-  // The amount takes the end of the field, with one blank before it where there is room.
+  // One blank before the amount where there is room.
   const size_t from = first > 0 ? first - 1 : 0;
-  for (size_t i = from; i < formatted.size(); ++i) field[i] = formatted[i];
+  for (size_t i = from; i < formatted.size(); ++i) field[static_cast<size_t>(width - room) + i] = formatted[i];
 }
 
 int Form1040Page1Handler(int code) {

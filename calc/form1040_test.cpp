@@ -242,9 +242,13 @@ TEST(AmountIntoDescription, KeepsTheTextAndReplacesTheOldAmount) {
       {"Lump   12.", -4, "Lump   (4.)"},
       {"Lump  (4.)", 9, "Lump     9."},
       {"1,000.    ", 0, "          "},
+      // An amount wider than the room after the text shows as stars and leaves the text whole.
+      {"QPA", 123456789, "QPA ***********"},
+      {"QPA ***********", 5, "QPA          5."},
+      {"QPA    1,000.  ", 12345678, "QPA 12,345,678."},
   };
   for (const Case& c : cases) {
-    char field[12] = {};
+    char field[20] = {};
     std::memcpy(field, c.before, std::strlen(c.before));
     const int width = static_cast<int>(std::strlen(c.after));
     for (int i = static_cast<int>(std::strlen(c.before)); i < width; ++i) field[i] = ' ';

@@ -229,10 +229,12 @@ bool StartVisit(Visit& v) {
   if (v.kind == kMultiInstance) {
     v.mask |= kBarSearch;
     if (nav.selector == ' ' && !SelectorPrompt(v)) return false;
+  } else {
+    nav.screen_id[5] = ' ';  // only a multi-instance screen's id carries a selector letter
   }
   store::ScreenBuf& b = store::CurrentBuf();
   int found = store::GetRec(b, nav.screen_id, 0);
-  nav.selector = nav.screen_id[5];
+  if (v.kind == kMultiInstance) nav.selector = nav.screen_id[5];
   v.handler(2);
   if (found) SaveCopies();
   v.handler(3);

@@ -17,6 +17,7 @@
 #include "store/nav.h"
 #include "store/screen_records.h"
 #include "store/screen_records_format.h"
+#include "store/stored_screens.h"
 #include "store/taxpayer.h"
 #include "store/tool_session.h"
 
@@ -244,7 +245,7 @@ class Checker {
       std::set<std::pair<std::string, int>> ids;
       for (size_t i = 0; i < list->items.size(); ++i) {
         ImportInstance inst;
-        if (Instance(list->items[i], where, i, inst) && !ids.insert({inst.screen_id, inst.instance}).second) {
+        if (Instance(list->items[i], where, i, r.reference, inst) && !ids.insert({inst.screen_id, inst.instance}).second) {
           Add(where + ", " + Name(inst), "the instance is given twice");
         }
         r.instances.push_back(std::move(inst));
@@ -259,7 +260,7 @@ class Checker {
            "\" #" + std::to_string(inst.instance);
   }
 
-  bool Instance(const Value& v, const std::string& ret, size_t index, ImportInstance& inst) {
+  bool Instance(const Value& v, const std::string& ret, size_t index, int32_t reference, ImportInstance& inst) {
     std::string where = ret + ", instances[" + std::to_string(index) + "] (line " + std::to_string(v.line) + ")";
     if (v.kind != Kind::kObject) {
       Add(where, std::string("must be an object, not ") + json::KindName(v.kind));
@@ -308,6 +309,13 @@ class Checker {
       where = ret + ", " + Name(inst);
       if (inst.screen_id == sr::kTaxpayerScreenId && inst.instance == 0) {
         Add(where, "the taxpayer record belongs in \"taxpayer\", not among the instances");
+        ok = false;
+      } else if (std::string fault = ScreenIdFault(inst.screen_id, reference); !fault.empty()) {
+        // Stored under any other id or number the screen would be read by nothing.
+        Add(where, fault);
+        ok = false;
+      } else if (inst.instance != 0) {
+        Add(where, "the instance number must be 0: every stored screen is instance 0");
         ok = false;
       }
     }
@@ -572,12 +580,10 @@ bool ImportReturns(const std::string& dir, const std::vector<ImportReturn>& retu
       // The return's instances and taxpayer record commit together, before its search key.
       SaveGroup group;
       if (exists[i]) {
-        auto it = search.find(r.reference);
-        if (it != search.end()) {
-          for (const std::string& k : it->second) EraSrch(k.c_str());
-        }
-        GetRec(TaxpayerBuf(), sr::kTaxpayerScreenId, 0);
-        EraTp();
+        // The old return's screens and taxpayer record go in the same commit as the new ones;
+        // its search keys stay until the new key is in, so it is listed all the while.
+        EraScreens();
+        if (GetRec(TaxpayerBuf(), sr::kTaxpayerScreenId, 0)) EraRec(TaxpayerBuf());
       }
       for (const ImportInstance& inst : r.instances) {
         ScreenBuf& b = ScreenBuffer();
@@ -602,6 +608,14 @@ bool ImportReturns(const std::string& dir, const std::vector<ImportReturn>& retu
       return false;
     }
     PutSrch(r.search_key.c_str());
+    auto old_keys = search.find(r.reference);
+    if (exists[i] && old_keys != search.end()) {
+      std::string added = r.search_key.substr(0, 6);
+      added.resize(6, ' ');
+      for (const std::string& k : old_keys->second) {
+        if (k != added) EraSrch(k.c_str());
+      }
+    }
   }
   if (!session.Close(&error)) {
     errors.push_back(error);

@@ -465,6 +465,9 @@ class Repair {
         if (chosen != 0 && !Take(chains_[chosen], key)) chosen = 0;
         for (int32_t h : others) {
           if (h == chosen) continue;
+          if (p.compare(5, 6, sr::kTaxpayerScreenId) == 0 && !spare_taxpayer_.count(Ref(p))) {
+            spare_taxpayer_[Ref(p)] = h;  // the return may still need a taxpayer record
+          }
           Drop("chain at " + At(h) + " for \"" + key + "\"",
                chosen != 0 ? "an older or unfinished copy (the kept one is at " + At(chosen) + ")"
                            : "no key names it (a save or an erase cut short before it was complete)");
@@ -497,6 +500,17 @@ class Repair {
     for (const auto& [ref, keys] : screens) {
       if (with_record.count(ref)) continue;
       std::string count = std::to_string(keys.size()) + (keys.size() == 1 ? " stored screen" : " stored screens");
+      // A whole copy of the taxpayer record that no key named (an erase or a save of it cut
+      // short) is better than a rebuilt one.
+      auto spare = spare_taxpayer_.find(ref);
+      if (spare != spare_taxpayer_.end() && Take(chains_[spare->second], ref + "0010  0000")) {
+        with_record.insert(ref);
+        touched_.insert(ref);
+        r_.dropped -= 1;
+        Say("return " + ref + ": its " + count + " keep the whole taxpayer record at " + At(spare->second) +
+            ", which no key named");
+        continue;
+      }
       if (!taxpayer_traces_.count(ref)) {
         for (const std::string& k : keys) Untake(k);
         r_.dropped += static_cast<int32_t>(keys.size());
@@ -697,6 +711,7 @@ class Repair {
   std::map<std::string, std::string> old_search_;  // reference -> its old search key
   std::set<std::string> taxpayer_traces_;    // references whose taxpayer record left a trace
   std::set<std::string> touched_;            // references of returns the repair changed
+  std::map<std::string, int32_t> spare_taxpayer_;  // reference -> a whole taxpayer chain dropped
   std::map<int32_t, Chain> chains_;          // by first record
   std::map<int32_t, std::string> owner_;     // record -> the storage key of its kept chain
   std::map<std::string, int32_t> kept_;      // storage key -> first record

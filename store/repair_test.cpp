@@ -161,6 +161,14 @@ TEST_F(Repairs, DamagedFilesAreRebuiltFromTheRecords) {
          t.Close();
        },
        10, 500, 250, 30, 1, "return 00044: 1 stored screen without a taxpayer record removed"},
+      {"a taxpayer record whose key is gone while its chain is whole",
+       [](Repairs& t) {
+         t.Open();
+         ASSERT_GT(lio::lioDelete(Files().ScKF, "000420010  0000"), 0);
+         ASSERT_EQ(lio::lioFlush(Files().ScKF), 0);
+         t.Close();
+       },
+       10, 500, 250, 30, 0, "return 00042: its 3 stored screens keep the whole taxpayer record at record", 'C'},
       {"a taxpayer record that fails its CRC",
        [](Repairs& t) {
          t.Open();

@@ -1,9 +1,9 @@
 # Kill test: txutil import, txutil calc and the CALC screen of taxdesk killed with SIGKILL at
 # random moments while they write a data directory, then repaired and checked for what
-# survives (tests/kill/run.sh). Off unless TAXDESK_KILL_TEST is on. TAXDESK_KILL_ROUNDS in
+# survives (tests/kill/run.sh). On unless TAXDESK_KILL_TEST is off. TAXDESK_KILL_ROUNDS in
 # the environment sets the kills per command (20); a long run by hand calls run.sh itself,
 # with the environment below, since ctest ends the test after 600 s.
-option(TAXDESK_KILL_TEST "Register the kill test of real processes (ctest -L kill)" OFF)
+option(TAXDESK_KILL_TEST "Register the kill test of real processes (ctest -L kill)" ON)
 if(NOT TAXDESK_TESTS OR NOT TARGET taxdesk OR NOT TARGET txutil)
   return()
 endif()

@@ -243,8 +243,9 @@ TEST_F(Batch, PrintsEachReturnsBottomLinesAsStoredAndItsRemarks) {
   EXPECT_TRUE(store::CheckDataDir(dir_).ok());
 }
 
-TEST_F(Batch, AMessageThatWouldWaitForAKeyIsAnError) {
-  // 26 W-2 letters and a second instance number of the last: more than the selectors allow.
+TEST_F(Batch, ADirectoryHoldingAScreenNoScreenReadsIsNotCalculated) {
+  // 26 W-2 letters and a second instance number of the last: a key the program never writes
+  // (it once made the selector list overflow in the middle of a calculation).
   Open();
   AddReturn(5, "CAL POE", '1');
   for (char c = 'A'; c <= 'Z'; ++c) {
@@ -256,9 +257,9 @@ TEST_F(Batch, AMessageThatWouldWaitForAKeyIsAnError) {
   Close();
   std::string out, err;
   EXPECT_EQ(txutil::Run({"calc", dir_, "5"}, out, err), 1);
-  EXPECT_NE(err.find("return 5: a message would have waited for a key: \"TOO MANY SELECTORS\""), std::string::npos)
-      << err;
-  EXPECT_NE(out.find("return 00005"), std::string::npos) << out;
+  EXPECT_NE(err.find("fails the check"), std::string::npos) << err;
+  EXPECT_NE(err.find("instance number 0001"), std::string::npos) << err;
+  EXPECT_EQ(out.find("return 00005"), std::string::npos) << out;
 }
 
 TEST_F(Batch, RefusesBadArgumentsAndReturnsNotOnFile) {
