@@ -20,6 +20,7 @@
 #include "store/nav.h"
 #include "store/pick_list.h"
 #include "store/screen_records.h"
+#include "store/screen_records_format.h"
 
 namespace store {
 namespace {
@@ -230,6 +231,15 @@ void EraScreens() {
     r = lio::lioNext(Files().ScKF, found);
   }
   std::vector<std::string> strays;
+  // Each instance is read into a buffer of the largest areas a stream can fill, so that a key
+  // left under another instance number or screen id is erased too, whatever its size.
+  std::vector<int32_t> numeric(kMaxNumericSlots);
+  std::vector<char> text(sr::kScreenTextSize);
+  ScreenBuf any;
+  any.numeric = numeric.data();
+  any.numeric_slots = kMaxNumericSlots;
+  any.text = text.data();
+  any.text_size = sr::kScreenTextSize;
   {
     SaveGroup group;
     for (const std::string& key : keys) {
@@ -239,13 +249,14 @@ void EraScreens() {
       id[6] = 0;
       int instance = 0;
       for (int i = 11; i < 15 && key[i] >= '0' && key[i] <= '9'; ++i) instance = instance * 10 + (key[i] - '0');
-      if (GetRec(ScreenBuffer(), id, instance)) {
-        EraRec(ScreenBuffer());
+      if (GetRec(any, id, instance)) {
+        EraRec(any);
       } else {
         strays.push_back(key);
       }
     }
   }
+  if (!keys.empty()) ClrRec(ScreenBuffer());  // no screen of the erased return stays in memory
   // A key that names no instance GetRec can read is removed by itself.
   for (const std::string& key : strays) {
     int32_t d = lio::lioDelete(Files().ScKF, key);

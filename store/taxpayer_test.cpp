@@ -222,3 +222,32 @@ TEST_F(Kills, ANewReturnNeverTakesOverScreensLeftUnderItsNumber) {
 
 }  // namespace
 }  // namespace store
+
+namespace store {
+namespace {
+
+// Keys an old repair could leave (another instance number, the taxpayer's id again) are erased
+// with their return, however large their stored areas: none of them ends the program.
+TEST_F(Kills, ErasingAReturnTakesKeysUnderOtherInstanceNumbersToo) {
+  StoreTaxpayer("SMITH ");
+  StoreScreen("W010 A", "ACME");
+  ScreenBuf& t = TaxpayerBuf();
+  GetRec(t, kTaxpayerId, 1);  // a second copy of the taxpayer record, with slots past 130
+  t.numeric[300] = 7;
+  SetText(t, 500, "END");
+  ASSERT_TRUE(PutRec(t, true));
+  ScreenBuf& b = ScreenBuffer();
+  GetRec(b, "W010 B", 20);
+  SetText(b, 700, "LATE");
+  ASSERT_TRUE(PutRec(b, true));
+  ASSERT_EQ(ReturnKeys().size(), 4u);
+  GetTp();
+  EraTp();
+  EXPECT_TRUE(ReturnKeys().empty());
+  EXPECT_FALSE(HasSearchKey("SMITH "));
+  DataCheckReport r = Check();
+  EXPECT_TRUE(r.ok()) << testing::Describe(r);
+}
+
+}  // namespace
+}  // namespace store
