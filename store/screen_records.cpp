@@ -1,23 +1,31 @@
 // The four screen buffers and the reading, writing and erasing of screen instances in the
 // screen data file (chains of records) and the screen key file (storage key -> first record).
 //
-// Write order of PutRec and EraRec, and why a crash cannot leave a half-written instance
-// readable. The indexed files carry a modified flag on disk from the first write after a flush
-// until the next flush, and a file that carries it is refused at the next open. So:
-//   1. Everything is worked out before anything is written: the stream is encoded whole, the
-//      records it needs are counted, and a data file that cannot supply the new ones (its
-//      record-number ceiling) refuses the save with a message while nothing has changed.
-//   2. The data records are reserved and written in chain order (the data file becomes
-//      modified); then the key is inserted (new instance) or deleted (emptied or erased
-//      instance; the key file becomes modified); then surplus records are released.
-//   3. The data file is flushed, then the key file.
-// From the first write of step 2 until the data file's flush, the data file carries the flag;
-// from then until the key file's flush, the key file carries it whenever it was changed at all.
-// A crash at any point before the last flush therefore leaves a file that is refused, and
-// after it both files hold the new instance. Both files are changed before either is flushed,
-// so the two are never clean with only one of them changed. Flushing the data file first means
-// that after a crash between the two flushes the checksummed records are complete and only
-// the key file is refused, which a rebuild of the keys from the records can repair.
+// Write order of PutRec and EraRec (docs/records.md), and why a crash cannot leave an instance
+// readable half old and half new. The indexed files carry a modified flag on disk from the
+// first write after a flush until the next flush, and a file that carries it is refused at the
+// next open. A save never overwrites the chain of the instance it replaces:
+//   1. Everything is worked out before anything is written: the stream is encoded whole and
+//      the records it needs counted. When the data file cannot supply a whole new chain under
+//      its record-number ceiling, an instance on file that fits into its own records and the
+//      free ones is rewritten in place (the one case where a save cut short can damage the old
+//      contents); otherwise the save is refused with a message while nothing has changed.
+//   2. The new chain is written into records handed out by the data file (which becomes
+//      modified); the old chain stays as it is, its records only noted for release.
+//   3. The key is inserted (a new instance), pointed at the new chain (lioReplace), or deleted
+//      (an emptied or erased instance; EraRec deletes it before anything else): the key file
+//      becomes modified.
+//   4. The commit, CommitSaves: when a chain was written and records wait for release, the
+//      data file's records are synced, so every new chain is durable before an old record is
+//      freed; then the noted records are released; then the data file is flushed, then the
+//      key file.
+// Outside a SaveGroup every PutRec and EraRec ends with its own commit; inside one, the commit
+// waits for the end of the outermost group, so that its saves become durable together, and a
+// record released by them is free for reuse only after it. Both files are changed before
+// either is flushed, so the two are never clean with only one of them changed. Flushing the
+// data file first means that after a crash between the two flushes the checksummed records
+// are complete and only the key file is refused, which txutil repair mends by rebuilding the
+// keys from the records.
 #include "store/screen_records.h"
 
 #include <cstdio>
