@@ -1,9 +1,39 @@
 # Helpers that give every folder the same shape: one static library of its sources,
 # one GoogleTest program of its *_test.cpp files, and one fuzz smoke per *_fuzz.cpp.
 
+include(GoogleTest)
+
+# Listing the cases of a test program under the sanitizers takes a moment on a loaded machine.
+set(TAXDESK_DISCOVERY_TIMEOUT 120)
+
+# taxdesk_gtest_cases(target prefix [ENV var=value...] [PROPERTIES name value...]): every case
+# of the GoogleTest program `target` becomes its own ctest test, named prefix.Suite.Case, so
+# that `ctest -j` runs the cases of one long program side by side. Each case runs in its own
+# process (--gtest_filter), so death tests and tests that fork behave as in the whole program.
+# The cases are listed by running the program after it is linked. gtest_discover_tests
+# splits a property value at its semicolons, so the environment, a list, is set by an
+# include file that ctest reads after the list of cases.
+function(taxdesk_gtest_cases target prefix)
+  cmake_parse_arguments(G "" "" "ENV;PROPERTIES" ${ARGN})
+  gtest_discover_tests(${target}
+    TEST_PREFIX "${prefix}."
+    TEST_LIST ${target}_cases
+    DISCOVERY_TIMEOUT ${TAXDESK_DISCOVERY_TIMEOUT}
+    PROPERTIES ${G_PROPERTIES})
+  if(G_ENV)
+    set(env_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake")
+    file(WRITE "${env_file}"
+      "if(${target}_cases)\n"
+      "  set_tests_properties(\${${target}_cases} PROPERTIES ENVIRONMENT [==[${G_ENV}]==])\n"
+      "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${env_file}")
+  endif()
+endfunction()
+
 # taxdesk_folder(name LIBS dep...): library `name` from the folder's *.cpp files
 # (excluding *_test.cpp, *_fuzz.cpp and *_main.cpp), test program `name_test` from its
-# *_test.cpp files, and a fuzz smoke test for each *_fuzz.cpp.
+# *_test.cpp files with each case registered on its own (name_test.Suite.Case), and a fuzz
+# smoke test for each *_fuzz.cpp.
 function(taxdesk_folder name)
   cmake_parse_arguments(F "" "" "LIBS;TEST_LIBS;EXTRA_SOURCES" ${ARGN})
   file(GLOB all_src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -31,9 +61,8 @@ function(taxdesk_folder name)
   if(TAXDESK_TESTS AND test_src)
     add_executable(${name}_test ${test_src})
     target_link_libraries(${name}_test PRIVATE ${name} ${F_TEST_LIBS} GTest::gtest GTest::gtest_main)
-    add_test(NAME ${name}_test COMMAND ${name}_test)
-    set_tests_properties(${name}_test PROPERTIES ENVIRONMENT
-      "TAXDESK_SOURCE_DIR=${CMAKE_SOURCE_DIR};TAXDESK_BINARY_DIR=${CMAKE_BINARY_DIR}")
+    taxdesk_gtest_cases(${name}_test ${name}_test
+      ENV "TAXDESK_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "TAXDESK_BINARY_DIR=${CMAKE_BINARY_DIR}")
   endif()
   if(TAXDESK_TESTS)
     foreach(f ${fuzz_src})
@@ -43,6 +72,9 @@ function(taxdesk_folder name)
       # A short smoke: replay the kept corpus, then a few thousand generated inputs.
       add_test(NAME ${fname}_smoke COMMAND ${fname} --runs=3000
                --corpus=${CMAKE_CURRENT_SOURCE_DIR}/fuzz_corpus/${fname})
+      # One process each, some of them long: started ahead of the short cases when ctest has
+      # no times of its own yet (a fresh build directory).
+      set_tests_properties(${fname}_smoke PROPERTIES COST 100)
     endforeach()
   endif()
 endfunction()

@@ -22,8 +22,11 @@ if(NOT TAXDESK_KILL_TMUX OR NOT TAXDESK_KILL_BASH)
   return()
 endif()
 add_test(NAME kill_test COMMAND ${TAXDESK_KILL_BASH} ${CMAKE_CURRENT_LIST_DIR}/kill/run.sh)
+# Its cost starts it ahead of the short tests in a fresh build directory, where ctest has no
+# times of its own yet.
 set_tests_properties(kill_test PROPERTIES
   TIMEOUT 600
   PROCESSORS 4
+  COST 200
   LABELS kill
   ENVIRONMENT "KILL_TAXDESK=$<TARGET_FILE:taxdesk>;KILL_TXUTIL=$<TARGET_FILE:txutil>;KILL_ERASE=$<TARGET_FILE:kill_erase>;KILL_WATCH=$<TARGET_FILE:kill_on_write>;KILL_TMUX=${TAXDESK_KILL_TMUX}")

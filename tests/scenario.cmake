@@ -6,7 +6,8 @@ if(TAXDESK_TESTS)
   if(scenario_tests)
     add_executable(scenario_test ${scenario_tests})
     target_link_libraries(scenario_test PRIVATE scenario GTest::gtest GTest::gtest_main)
-    add_test(NAME scenario_test COMMAND scenario_test)
+    # Each scenario forks the program; its cases run as tests of their own.
+    taxdesk_gtest_cases(scenario_test scenario_test)
   endif()
 endif()
 
@@ -16,4 +17,5 @@ if(TAXDESK_TESTS)
   target_link_libraries(screen_loop_fuzz PRIVATE scenario)
   add_test(NAME screen_loop_fuzz_smoke COMMAND screen_loop_fuzz --runs=60
            --corpus=${CMAKE_CURRENT_LIST_DIR}/fuzz_corpus/screen_loop_fuzz)
+  set_tests_properties(screen_loop_fuzz_smoke PROPERTIES COST 100)
 endif()
