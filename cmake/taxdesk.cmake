@@ -7,8 +7,9 @@ include(GoogleTest)
 set(TAXDESK_DISCOVERY_TIMEOUT 120)
 
 # taxdesk_gtest_cases(target prefix [ENV var=value...] [PROPERTIES name value...]): every case
-# of the GoogleTest program `target` becomes its own ctest test, named prefix.Suite.Case, so
-# that `ctest -j` runs the cases of one long program side by side. Each case runs in its own
+# of the GoogleTest program `target` becomes its own ctest test, named prefix.Suite.Case with
+# GoogleTest's own names (what --gtest_filter takes), so that `ctest -j` runs the cases of one
+# long program side by side. Each case runs in its own
 # process (--gtest_filter), so death tests and tests that fork behave as in the whole program.
 # The cases are listed by running the program after it is linked. gtest_discover_tests
 # splits a property value at its semicolons, so the environment, a list, is set by an
@@ -19,6 +20,7 @@ function(taxdesk_gtest_cases target prefix)
     TEST_PREFIX "${prefix}."
     TEST_LIST ${target}_cases
     DISCOVERY_TIMEOUT ${TAXDESK_DISCOVERY_TIMEOUT}
+    NO_PRETTY_VALUES NO_PRETTY_TYPES
     PROPERTIES ${G_PROPERTIES})
   if(G_ENV)
     set(env_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake")
