@@ -7,6 +7,7 @@
 #include "calc/arith.h"
 #include "calc/calculate.h"
 #include "calc/framework.h"
+#include "console/handler.h"
 #include "console/picture.h"
 #include "console/video.h"
 
@@ -39,7 +40,7 @@ std::vector<std::string> BottomLines() {
 }
 
 int CalcScreenHandler(int code) {
-  if (code != 0) return 1;
+  if (code != console::kVisitStart) return 1;
   console::UseScreenColour();
   for (int row = kFirstRemarkRow; row <= 22; ++row) console::ClearLine(0, row);
   int count = CalculateReturn();

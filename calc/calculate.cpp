@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "calc/framework.h"
+#include "console/handler.h"
+#include "screens/screen_ids.h"
 #include "store/nav.h"
 #include "store/screen_records.h"
 #include "store/taxpayer.h"
@@ -49,9 +51,10 @@ void NoteNotCalculated(const char* five) {
   if (!store::ListSel(Id(five, ' ').s).empty()) g_report.not_calculated.push_back(id);
 }
 
-Handler Find(int index, const char* five) {
+// The handler of screen-table entry index; a form without one is noted by its screen id.
+Handler Find(int index) {
   Handler h = g_lookup(index);
-  if (!h) NoteNotCalculated(five);
+  if (!h) NoteNotCalculated(screens::IdOf(index));
   return h;
 }
 
@@ -108,38 +111,39 @@ void CalcIn(Handler h, const char* id, char owner_letter, bool force) {
   store::UseRec(Scr());
   Read(Scr(), id);
   if (owner_letter) Scr().text[0] = owner_letter;
-  h(3);
+  h(console::kRecompute);
   WriteBack(Scr(), force);
 }
 
-void CalcInstance(int index, const char* five, bool force) {
-  if (Handler h = Find(index, five)) CalcIn(h, Id(five, ' ').s, 0, force);
+void CalcInstance(int index, bool force) {
+  if (Handler h = Find(index)) CalcIn(h, Id(screens::IdOf(index), ' ').s, 0, force);
 }
 
 // Owner 0 (taxpayer, "T") or 1 (spouse, "S"). The spouse-on-separate-return flag is cleared
 // first, so that only this instance's handler can set it.
-void CalcOwnerInstance(Handler h, const char* five, int owner, bool force) {
+void CalcOwnerInstance(Handler h, int index, int owner, bool force) {
   const char letter = owner == 0 ? 'T' : 'S';
   SpouseOnSeparateReturn() = false;
-  CalcIn(h, Id(five, letter).s, letter, force);
+  CalcIn(h, Id(screens::IdOf(index), letter).s, letter, force);
 }
 
 // Codes 11, 12 for every letter on file, then between() (when given), then 13. Not written.
-void CalcEachInstance(Handler h, const char* five, void (*between)()) {
+void CalcEachInstance(Handler h, int index, void (*between)()) {
+  const char* five = screens::IdOf(index);
   std::string letters = store::ListSel(Id(five, ' ').s);
-  h(11);
+  h(console::kCalcBegin);
   for (char letter : letters) {
     store::UseRec(Scr());
     Read(Scr(), Id(five, letter).s);
-    h(12);
+    h(console::kCalcEach);
   }
   if (between) between();
-  h(13);
+  h(console::kCalcEnd);
 }
 
-void EachInstance(int index, const char* five, void (*between)()) {
-  if (Handler h = Find(index, five)) {
-    CalcEachInstance(h, five, between);
+void EachInstance(int index, void (*between)()) {
+  if (Handler h = Find(index)) {
+    CalcEachInstance(h, index, between);
   } else if (between) {
     between();
   }
@@ -147,10 +151,10 @@ void EachInstance(int index, const char* five, void (*between)()) {
 
 // Form 4137 for each owner, between the W-2 instances and the W-2 totals.
 void Form4137() {
-  Handler h = Find(form::k4137, "4137A");
+  Handler h = Find(form::k4137);
   if (!h) return;
   for (int owner = 0; owner < 2; ++owner) {
-    CalcOwnerInstance(h, "4137A", owner, false);
+    CalcOwnerInstance(h, form::k4137, owner, false);
     if (SpouseOnSeparateReturn() && HasData(Scr())) AddRemark(17);
   }
 }
@@ -158,14 +162,14 @@ void Form4137() {
 // A Form 1040 page in the second buffer: loaded, recomputed, written.
 struct Page {
   Handler h = nullptr;
-  void Load(int index, const char* five) {
-    h = Find(index, five);
-    if (h) Read(Second(), Id(five, ' ').s);
+  void Load(int index) {
+    h = Find(index);
+    if (h) Read(Second(), Id(screens::IdOf(index), ' ').s);
   }
   void Run() const {
     if (!h) return;
     store::UseRec(Second());
-    h(3);
+    h(console::kRecompute);
   }
   void Save() const {
     if (h) WriteBack(Second(), true);
@@ -207,48 +211,48 @@ int CalculateReturn() {
   const bool status_changed = tp[413] != tp[414];
 
   // 3. Businesses and farms.
-  EachInstance(form::kScheduleC, "C010", nullptr);
-  EachInstance(form::kScheduleF, "F010", nullptr);
+  EachInstance(form::kScheduleC, nullptr);
+  EachInstance(form::kScheduleF, nullptr);
 
   // 4. Form 1040 page 1 into the second buffer.
   Page page1;
-  page1.Load(form::k1040Page1, "1040A");
+  page1.Load(form::k1040Page1);
 
   // 5. Wages; tips of Form 4137 before the W-2 totals are finished.
   if (g_lookup(form::k4137)) Sum(148) = Sum(149) = 0;
   g_w2_spouse = false;
-  EachInstance(form::kW2, "W010", Form4137);
-  CalcInstance(form::kW2Totals, "W012", false);
+  EachInstance(form::kW2, Form4137);
+  CalcInstance(form::kW2Totals, false);
   if (g_w2_spouse) AddRemark(12);
 
   // 6. Self-employment tax of each owner.
-  if (Handler se = Find(form::kScheduleSE, "S010")) {
+  if (Handler se = Find(form::kScheduleSE)) {
     for (int owner = 0; owner < 2; ++owner) {
-      CalcOwnerInstance(se, "S010", owner, Sum(74 + owner) != 0);
+      CalcOwnerInstance(se, form::kScheduleSE, owner, Sum(74 + owner) != 0);
       if (SpouseOnSeparateReturn() && HasData(Scr())) AddRemark(15);
     }
   }
 
   // 7. Forms that feed page 1.
-  CalcInstance(form::k2441, "2441A", false);
-  CalcInstance(form::kScheduleBDividends, "B020", false);
-  CalcInstance(form::kScheduleBForeign, "B030", false);
-  if (status_changed) CalcInstance(form::k2119, "2119A", false);
-  CalcInstance(form::kScheduleDShort, "D010", false);
-  CalcInstance(form::kScheduleDLong, "D020", false);
-  CalcInstance(form::kScheduleDSummary, "D030", false);
-  CalcInstance(form::kPension, "W040", Sum(110) != 0 || Sum(111) != 0 || Sum(112) != 0 || Sum(113) != 0);
+  CalcInstance(form::k2441, false);
+  CalcInstance(form::kScheduleBDividends, false);
+  CalcInstance(form::kScheduleBForeign, false);
+  if (status_changed) CalcInstance(form::k2119, false);
+  CalcInstance(form::kScheduleDShort, false);
+  CalcInstance(form::kScheduleDLong, false);
+  CalcInstance(form::kScheduleDSummary, false);
+  CalcInstance(form::kPension, Sum(110) != 0 || Sum(111) != 0 || Sum(112) != 0 || Sum(113) != 0);
 
   // 8. Page 1 around the worksheets that feed it.
   page1.Run();
-  CalcInstance(form::kSocialSecurity, "W050", false);
+  CalcInstance(form::kSocialSecurity, false);
   page1.Run();
-  CalcInstance(form::kIra, "W060", false);
+  CalcInstance(form::kIra, false);
 
   // 9. Nondeductible IRA contributions of each owner.
-  if (Handler f8606 = Find(form::k8606, "8606A")) {
+  if (Handler f8606 = Find(form::k8606)) {
     for (int owner = 0; owner < 2; ++owner) {
-      CalcOwnerInstance(f8606, "8606A", owner, Sum(106 + owner) != 0);
+      CalcOwnerInstance(f8606, form::k8606, owner, Sum(106 + owner) != 0);
       if (SpouseOnSeparateReturn() && HasData(Scr())) AddRemark(18);
     }
   }
@@ -257,26 +261,26 @@ int CalculateReturn() {
   page1.Run();
   page1.Save();
   Page page2;
-  page2.Load(form::k1040Page2, "1040B");
+  page2.Load(form::k1040Page2);
   page2.Run();
 
   // 11. Deductions, taxes and credits around page 2.
-  CalcInstance(form::kScheduleA, "A010", false);
+  CalcInstance(form::kScheduleA, false);
   page2.Run();
-  CalcInstance(form::kScheduleDSummary, "D030", false);
-  CalcInstance(form::k8615, "8615A", false);
+  CalcInstance(form::kScheduleDSummary, false);
+  CalcInstance(form::k8615, false);
   page2.Run();
-  CalcInstance(form::k6251, "6251A", false);
-  CalcInstance(form::k2441, "2441A", false);
-  CalcInstance(form::kScheduleR, "R010", false);
-  CalcInstance(form::kEic, "W030", false);
+  CalcInstance(form::k6251, false);
+  CalcInstance(form::k2441, false);
+  CalcInstance(form::kScheduleR, false);
+  CalcInstance(form::kEic, false);
   page2.Run();
-  CalcInstance(form::k2210, "2210A", false);
+  CalcInstance(form::k2210, false);
   page2.Run();
   page2.Save();
 
   // 12. The client invoice.
-  CalcInstance(form::kInvoice, "W080", true);
+  CalcInstance(form::kInvoice, true);
 
   // 13. Calculated: the taxpayer record is written when it changed.
   store::UseRec(Scr());

@@ -7,43 +7,44 @@
 #include <vector>
 
 #include "calc/handler_table.h"
+#include "screens/screen_ids.h"
 
 namespace calc {
 
-// Screen table indexes of the handlers the complete calculation runs (the first page of each
-// form; the pages of one form share its handler).
+// The screen-table entries whose handlers the complete calculation runs, by the form's
+// name (the first page of each form; the pages of one form share its handler).
 namespace form {
-inline constexpr int kW2 = 13;
-inline constexpr int kW2Totals = 14;
-inline constexpr int kEic = 17;
-inline constexpr int kPension = 21;
-inline constexpr int kSocialSecurity = 23;
-inline constexpr int kIra = 24;
-inline constexpr int k1040Page1 = 28;
-inline constexpr int k1040Page2 = 31;
-inline constexpr int kScheduleA = 35;
-inline constexpr int kScheduleBDividends = 42;
-inline constexpr int kScheduleBForeign = 43;
-inline constexpr int kScheduleC = 44;
-inline constexpr int kScheduleDShort = 48;
-inline constexpr int kScheduleDLong = 50;
-inline constexpr int kScheduleDSummary = 52;
-inline constexpr int kScheduleF = 61;
-inline constexpr int kScheduleR = 66;
-inline constexpr int kScheduleSE = 69;
-inline constexpr int k2119 = 77;
-inline constexpr int k2210 = 80;
-inline constexpr int k2441 = 85;
-inline constexpr int k4137 = 92;
-inline constexpr int k6251 = 100;
-inline constexpr int k8606 = 103;
-inline constexpr int k8615 = 104;
-inline constexpr int kInvoice = 110;
-inline constexpr int kCalc = 111;
+inline constexpr int kW2 = screens::kScreenW2;
+inline constexpr int kW2Totals = screens::kScreenW2T;
+inline constexpr int kEic = screens::kScreenEIC;
+inline constexpr int kPension = screens::kScreenWP;
+inline constexpr int kSocialSecurity = screens::kScreenWS;
+inline constexpr int kIra = screens::kScreenWI;
+inline constexpr int k1040Page1 = screens::kScreenE;
+inline constexpr int k1040Page2 = screens::kScreenT;
+inline constexpr int kScheduleA = screens::kScreenAM;
+inline constexpr int kScheduleBDividends = screens::kScreenBD;
+inline constexpr int kScheduleBForeign = screens::kScreenBF;
+inline constexpr int kScheduleC = screens::kScreenCN;
+inline constexpr int kScheduleDShort = screens::kScreenDS;
+inline constexpr int kScheduleDLong = screens::kScreenDL;
+inline constexpr int kScheduleDSummary = screens::kScreenDSUM;
+inline constexpr int kScheduleF = screens::kScreenFN;
+inline constexpr int kScheduleR = screens::kScreenRQ;
+inline constexpr int kScheduleSE = screens::kScreenSE;
+inline constexpr int k2119 = screens::kScreen2119;
+inline constexpr int k2210 = screens::kScreen2210;
+inline constexpr int k2441 = screens::kScreen2441;
+inline constexpr int k4137 = screens::kScreen4137;
+inline constexpr int k6251 = screens::kScreen6251;
+inline constexpr int k8606 = screens::kScreen8606;
+inline constexpr int k8615 = screens::kScreen8615;
+inline constexpr int kInvoice = screens::kScreenINV;
+inline constexpr int kCalc = screens::kScreenCALC;
 }  // namespace form
 
 // The screen id of the stored remark list.
-inline constexpr char kCalcScreenId[] = "CALC  ";
+inline constexpr const char* kCalcScreenId = screens::IdOf(form::kCalc);
 
 // Runs the complete calculation of the return Nav().reference (nothing when it is 0) and
 // returns the number of remarks stored. The remarks' texts are shown from row 3 on.

@@ -8,6 +8,7 @@
 
 #include "calc/arith.h"
 #include "calc/framework.h"
+#include "console/handler.h"
 #include "screens/area_1040a.h"
 #include "store/nav.h"
 
@@ -93,11 +94,11 @@ void AmountIntoDescription(char* field, int width, int32_t amount) {
 }
 
 int Form1040Page1Handler(int code) {
-  if (code == 0) {
+  if (code == console::kVisitStart) {
     store::Nav().erase_prompt = "ERASE FRONT PAGE OF 1040";
     return 1;
   }
-  if (code != 3) return 1;
+  if (code != console::kRecompute) return 1;
 
   // Line 6: exemptions.
   Slot(a::kBoxes6a6b) = (*Field(a::kLine6aYourself) == 'Y' ? 1 : 0) + (*Field(a::kLine6bSpouse) == 'Y' ? 1 : 0);

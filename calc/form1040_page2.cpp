@@ -6,6 +6,7 @@
 #include "calc/form1040.h"
 #include "calc/framework.h"
 #include "calc/tax.h"
+#include "console/handler.h"
 #include "screens/area_1040b.h"
 #include "store/nav.h"
 
@@ -167,11 +168,11 @@ void RefundOrOwed() {
 }  // namespace
 
 int Form1040Page2Handler(int code) {
-  if (code == 0) {
+  if (code == console::kVisitStart) {
     store::Nav().erase_prompt = "ERASE BACK PAGE OF 1040";
     return 1;
   }
-  if (code != 3) return 1;
+  if (code != console::kRecompute) return 1;
   Deduction();
   Tax();
   Credits();

@@ -7,6 +7,7 @@
 #include "calc/framework.h"
 #include "calc/instance.h"
 #include "calc/wages.h"
+#include "console/handler.h"
 #include "screens/area_4137a.h"
 #include "store/taxpayer.h"
 
@@ -50,8 +51,8 @@ void Compute() {
 }  // namespace
 
 int Form4137Handler(int code) {
-  if (code == 0) store::Lookup() = {0, 0};
-  if (code == 3) {
+  if (code == console::kVisitStart) store::Lookup() = {0, 0};
+  if (code == console::kRecompute) {
     Compute();
     return 1;
   }

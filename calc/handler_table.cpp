@@ -1,54 +1,59 @@
-// The handler of every screen table entry that has one; see handler_table.h. Each family of
-// forms adds its entries in its own block, by table index.
+// The table of forms; see handler_table.h. Each family of forms adds its entries in its own
+// block, named by the screen's generated index.
 #include "calc/handler_table.h"
 
 #include "calc/calc_screen.h"
 #include "calc/form1040.h"
 #include "calc/order_blank.h"
 #include "calc/wages.h"
+#include "screens/screen_ids.h"
 #include "store/taxpayer.h"
 
 namespace calc {
 namespace {
 
-struct Entry {
-  int index;
-  Handler handler;
-};
+using namespace screens;
 
-const Entry kEntries[] = {
+const FormDef kForms[] = {
     // Taxpayer Information.
-    {12, store::TaxpayerHandler},
+    {kScreenTPI, store::TaxpayerHandler, nullptr},
     // Wages, withholding and other income.
-    {9, OrderBlankHandler},
-    {10, OrderBlankHandler},
-    {13, W2Handler},
-    {14, W2TotalsHandler},
-    {15, W2TotalsHandler},
-    {16, OtherIncomeHandler},
-    {92, Form4137Handler},
-    {93, Form4137Handler},
-    {107, SupplementalHandler},
-    {110, InvoiceHandler},
+    {kScreenORDER, OrderBlankHandler, nullptr},
+    {kScreenORD2, OrderBlankHandler, nullptr},
+    {kScreenW2, W2Handler, nullptr},
+    {kScreenW2T, W2TotalsHandler, nullptr},
+    {kScreenW2X, W2TotalsHandler, nullptr},
+    {kScreenOI, OtherIncomeHandler, nullptr},
+    {kScreen4137, Form4137Handler, nullptr},
+    {kScreen4137B, Form4137Handler, nullptr},
+    {kScreenSS, SupplementalHandler, nullptr},
+    {kScreenINV, InvoiceHandler, nullptr},
     // Form 1040: page 1 (E, I, A) and page 2 (T, C, O, P).
-    {28, Form1040Page1Handler},
-    {29, Form1040Page1Handler},
-    {30, Form1040Page1Handler},
-    {31, Form1040Page2Handler},
-    {32, Form1040Page2Handler},
-    {33, Form1040Page2Handler},
-    {34, Form1040Page2Handler},
+    {kScreenE, Form1040Page1Handler, nullptr},
+    {kScreenI, Form1040Page1Handler, nullptr},
+    {kScreenA, Form1040Page1Handler, nullptr},
+    {kScreenT, Form1040Page2Handler, nullptr},
+    {kScreenC, Form1040Page2Handler, nullptr},
+    {kScreenO, Form1040Page2Handler, nullptr},
+    {kScreenP, Form1040Page2Handler, nullptr},
     // The complete calculation.
-    {111, CalcScreenHandler},
+    {kScreenCALC, CalcScreenHandler, nullptr},
 };
 
 }  // namespace
 
-Handler HandlerFor(int index) {
-  for (const Entry& e : kEntries) {
-    if (e.index == index) return e.handler;
+std::span<const FormDef> Forms() { return kForms; }
+
+const FormDef* FormFor(int index) {
+  for (const FormDef& f : kForms) {
+    if (f.screen == index) return &f;
   }
   return nullptr;
+}
+
+Handler HandlerFor(int index) {
+  const FormDef* f = FormFor(index);
+  return f ? f->handler : nullptr;
 }
 
 }  // namespace calc

@@ -3,6 +3,7 @@
 
 #include "console/boxes.h"
 #include "console/fields.h"
+#include "console/handler.h"
 #include "console/keyboard.h"
 #include "console/video.h"
 #include "store/nav.h"
@@ -57,14 +58,14 @@ bool AskInstanceLetter(bool owner_prompt) {
 int InstanceDefault(int code, bool owner_prompt) {
   console::FieldState& f = console::Fields();
   switch (code) {
-    case 0:
+    case console::kVisitStart:
       return 2;
-    case 1: {
+    case console::kAskSelector: {
       f.no_recalc_field = 1;
       f.first_offset = 1;
       return AskInstanceLetter(owner_prompt) ? 1 : 0;
     }
-    case 2:
+    case console::kPrepare:
       f.cursor_field = 1;
       if (f.areas.text && f.areas.text_size > 0) f.areas.text[0] = store::Nav().screen_id[5];
       return 1;

@@ -3,6 +3,7 @@
 #include "calc/arith.h"
 #include "calc/framework.h"
 #include "calc/wages.h"
+#include "console/handler.h"
 #include "screens/area_w080.h"
 
 namespace calc {
@@ -13,7 +14,7 @@ static_assert(inv::kFee == 20 && inv::kCharge4 == 24 && inv::kTotal == 29,
 }  // namespace
 
 int InvoiceHandler(int code) {
-  if (code == 3) Slot(inv::kTotal) = SumSlots(inv::kFee, inv::kCharge4);
+  if (code == console::kRecompute) Slot(inv::kTotal) = SumSlots(inv::kFee, inv::kCharge4);
   return 1;
 }
 

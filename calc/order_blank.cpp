@@ -9,6 +9,7 @@
 #include "calc/arith.h"
 #include "calc/framework.h"
 #include "console/fields.h"
+#include "console/handler.h"
 #include "screens/area_o010.h"
 #include "store/nav.h"
 
@@ -104,10 +105,10 @@ void ResetOrderBlank() { g_card.clear(); }
 
 int OrderBlankHandler(int code) {
   switch (code) {
-    case 0:
+    case console::kVisitStart:
       store::Nav().erase_prompt = "ERASE ORDER BLANK";
       return 1;
-    case 2: {
+    case console::kPrepare: {
       // A stored instance never holds a card number; one found there (imported, or from an
       // older version) is taken into memory and the instance marked changed, so that the
       // next save removes it from the file.
@@ -118,21 +119,21 @@ int OrderBlankHandler(int code) {
       PutCardBack();
       return 1;
     }
-    case 3:
+    case console::kRecompute:
       Compute();
       return 1;
-    case 4:
+    case console::kCheckField:
       CheckField();
       return 1;
-    case 9:
+    case console::kMaySave:
       TakeCardOut();
       return 1;
-    case 8:
+    case console::kAfterSave:
       // Saved without it: a visit that goes on (the menu left with ESC) shows it again, and
       // the next save takes it out again first.
       PutCardBack();
       return 1;
-    case 10:
+    case console::kMayErase:
       g_card.clear();
       return 1;
     default:

@@ -6,6 +6,7 @@
 #include "calc/arith.h"
 #include "calc/framework.h"
 #include "calc/wages.h"
+#include "console/handler.h"
 #include "screens/area_w020.h"
 #include "store/taxpayer.h"
 
@@ -35,7 +36,7 @@ int TrimmedLength(const char* s, int width) {
 }  // namespace
 
 int OtherIncomeHandler(int code) {
-  if (code != 3) return 1;
+  if (code != console::kRecompute) return 1;
   const char* first = Text() + kDescription[0] - 1;
   const int length = TrimmedLength(first, oi::kDescription1Width);
   bool attached = length > kLine22Width;

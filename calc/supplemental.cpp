@@ -5,6 +5,7 @@
 #include "calc/framework.h"
 #include "calc/instance.h"
 #include "calc/wages.h"
+#include "console/handler.h"
 #include "screens/area_w090.h"
 #include "store/taxpayer.h"
 
@@ -23,8 +24,8 @@ static_assert(ss::kLine1Amount == 0 && ss::kLine18Amount == 17 && ss::kLine1Desc
 }  // namespace
 
 int SupplementalHandler(int code) {
-  if (code == 0) store::Lookup() = {ss::kTitle, kLookupWidth};
-  if (code == 3) {
+  if (code == console::kVisitStart) store::Lookup() = {ss::kTitle, kLookupWidth};
+  if (code == console::kRecompute) {
     Slot(ss::kTotal) = DollarsFromCents(SumSlots(ss::kLine1Amount, ss::kLine18Amount));
     return 1;
   }

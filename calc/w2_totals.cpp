@@ -4,6 +4,7 @@
 #include "calc/arith.h"
 #include "calc/framework.h"
 #include "calc/wages.h"
+#include "console/handler.h"
 #include "screens/area_w012.h"
 
 namespace calc {
@@ -54,7 +55,7 @@ void FillBlock(int base, int p) {
 }  // namespace
 
 int W2TotalsHandler(int code) {
-  if (code != 3) return 1;
+  if (code != console::kRecompute) return 1;
   FillBlock(kTaxpayerBlock, 0);
   FillBlock(kSpouseBlock, 1);
   for (int j = 0; j < kBlockSize; ++j) Slot(kBothOwners + j) = Total(Slot(kSpouseBlock + j), Slot(kTaxpayerBlock + j));

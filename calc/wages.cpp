@@ -9,6 +9,7 @@
 #include "calc/calculate.h"
 #include "calc/framework.h"
 #include "calc/instance.h"
+#include "console/handler.h"
 #include "screens/area_w010.h"
 #include "store/nav.h"
 #include "store/taxpayer.h"
@@ -134,34 +135,34 @@ void ResetW2Totals() {
 
 int W2Handler(int code) {
   switch (code) {
-    case 0:
+    case console::kVisitStart:
       store::Nav().erase_prompt = "ERASE THIS W-2";
       store::Lookup() = {w2::kEmployerName, w2::kEmployerNameWidth};
       return InstanceDefault(code, false);
-    case 2: {
+    case console::kPrepare: {
       int r = InstanceDefault(code, false);
       TakeOutThisW2();
       return r;
     }
-    case 3: {
+    case console::kRecompute: {
       const int owner = OwnerIsSpouse(Text()[w2::kOwner - 1]);
       ComputeInstance(owner);
       Publish(true, owner);
       return 1;
     }
-    case 8: {
+    case console::kAfterSave: {
       // Saved: the exact totals now include this W-2 as stored.
       const int owner = IsSpouseLetter(Text()[w2::kOwner - 1]) ? 1 : 0;
       KeepExact(true, owner);
       return 1;
     }
-    case 10:
+    case console::kMayErase:
       // The erase is confirmed: the totals lose this W-2 before the cleared instance is
       // prepared again (code 2 then finds nothing of it left to take out).
       Publish(false, 0);
       KeepExact(false, 0);
       return 1;
-    case 11:
+    case console::kCalcBegin:
       // The totals in Summary start again from 0 with the accumulators: a form that reads
       // them before code 13 (Form 4137, between the last W-2 and code 13) must not see the
       // totals of the previous calculation.
@@ -169,7 +170,7 @@ int W2Handler(int code) {
       W2SpouseFlag() = false;
       Publish(false, 0);
       return 1;
-    case 12: {
+    case console::kCalcEach: {
       const int owner = OwnerIsSpouse(Text()[w2::kOwner - 1]);
       if (SpouseOnSeparateReturn()) W2SpouseFlag() = true;
       // A stored W-2 may lack its derived values (imported, or from an older version): they
@@ -185,7 +186,7 @@ int W2Handler(int code) {
       Publish(false, 0);
       return 1;
     }
-    case 13:
+    case console::kCalcEnd:
       Publish(false, 0);
       KeepExact(false, 0);
       return 1;

@@ -16,9 +16,6 @@ namespace {
 
 FieldState g_fields;
 
-constexpr int kHandlerCheckField = 4;
-constexpr int kHandlerShowField = 7;
-
 bool AllBlank(std::string_view s) {
   for (char c : s) {
     if (c != ' ') return false;
@@ -45,7 +42,7 @@ bool FormatNumber(int32_t value) {
 // Whether the screen's handler hides the current special field (code 7 answered 0).
 bool HandlerHidesField() {
   const FieldState& f = g_fields;
-  return f.cur.special != 0 && f.handler && f.handler(kHandlerShowField) == 0;
+  return f.cur.special != 0 && f.handler && f.handler(kShowField) == 0;
 }
 
 void ShowDisplayBuffer(uint8_t attr) {
@@ -222,7 +219,7 @@ int EditField(const int* terminators) {
     f.display_buffer.resize(static_cast<size_t>(len), ' ');
     CheckEntry();
     f.display_buffer.resize(static_cast<size_t>(len), ' ');
-    if (f.cur.special != 0 && f.error_message.empty() && f.handler) f.handler(kHandlerCheckField);
+    if (f.cur.special != 0 && f.error_message.empty() && f.handler) f.handler(kCheckField);
     if (!f.error_message.empty()) {
       MessageBox(f.error_message);
       continue;

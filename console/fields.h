@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/handler.h"
+
 namespace console {
 
 // The numeric and string areas the fields address: numeric fields by element index, the
@@ -42,8 +44,8 @@ struct FieldState {
   std::string edit_buffer;
   std::string display_buffer;
   bool overflow = false;
-  // The screen's handler, called with code 4 (check a special field) and 7 (show it?).
-  int (*handler)(int code) = nullptr;
+  // The screen's handler, called with kCheckField and kShowField for special fields.
+  Handler handler = nullptr;
 };
 
 FieldState& Fields();

@@ -52,7 +52,7 @@ char StartSelector(int index, char letter) {
   // Code 0 is what the screen loop asks first on every visit; what it prepares there is
   // prepared again when the visit starts. The current buffer is given back.
   store::ScreenBuf& current = store::CurrentBuf();
-  const int kind = def.handler(0);
+  const int kind = def.handler(console::kVisitStart);
   store::UseRec(current);
   if (kind != 2) return ' ';
   return InstanceLetterFits(index, letter) ? letter : ' ';
@@ -144,7 +144,7 @@ void RunScreen() {
       }
       nav.group = GroupOf(nav.current);
       if (kind == 'C') {
-        def.handler(0);
+        def.handler(console::kVisitStart);
         KeyWait(kBarPrint);
       } else if (kind == 'P') {
         KeyWait(kBarPrint);
@@ -155,7 +155,7 @@ void RunScreen() {
     }
     case 'H':
       paint();
-      def.handler(0);
+      def.handler(console::kVisitStart);
       return;
     case 'O':
       // The order blank: no return selected, then the screen loop like a data screen.
@@ -164,7 +164,7 @@ void RunScreen() {
       ScreenLoop();
       return;
     default:
-      def.handler(0);
+      def.handler(console::kVisitStart);
       return;
   }
 }
@@ -179,7 +179,7 @@ void Dispatch() {
 
 int ExitHandler(int) {
   store::Nav().reference = 0;
-  console::PaintScreen(PackedText(kScreenExit), PackedTextSize(kScreenExit));
+  console::PaintScreen(PackedText(screens::kScreenEXIT), PackedTextSize(screens::kScreenEXIT));
   if (console::AskYesNo(13, "Exit to Operating System")) Shutdown(1);
   return KeyWait(0);
 }
@@ -256,7 +256,7 @@ void Startup(const std::vector<std::string>& argv, platform::Terminal* terminal)
   WarnAboutSharedDataDirectories();
   // While the user pauses, the headers of the last save are made durable too.
   console::SetIdleHook([] { lio::lioSyncIdle(); });
-  nav.current = kScreenSignOn;
+  nav.current = screens::kScreenSIGN;
   nav.reference = 0;
   nav.selector = ' ';
   // A reference number outside 1..99999 cannot name a return: it starts like none.

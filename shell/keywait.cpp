@@ -1,6 +1,7 @@
 // KeyBar, KeyWait and the not-yet-available display; see keywait.h.
 #include "shell/keywait.h"
 
+#include "calc/handler_table.h"
 #include "console/field_desc.h"
 #include "console/keyboard.h"
 #include "console/paint.h"
@@ -30,16 +31,13 @@ const Label kLabels[] = {
     {kBarMove, "F10=\x10"},
 };
 
-bool (*g_print)(int) = nullptr;
-
 }  // namespace
-
-void SetPrintHook(bool (*print)(int)) { g_print = print; }
 
 bool PrintCurrentScreen() {
   int current = store::Nav().current;
-  if (!g_print || !Screen(current).print_list) return false;
-  return g_print(current);
+  const calc::FormDef* form = calc::FormFor(current);
+  if (!form || !form->print || !Screen(current).print_list) return false;
+  return form->print(current);
 }
 
 std::string KeyBarText(int mask) {

@@ -25,9 +25,8 @@ int ExitHandler(int code);     // the handler of the EXIT page
 // Shows the entry's fields as blank underlines and waits with "Available in a later version".
 void NotAvailable(int index);
 
-// Prints the current entry's print list; set by the printing code (until then F4 beeps).
-void SetPrintHook(bool (*print)(int screen_index));
-// Prints the current entry's print list through the hook; false when there is nothing to print.
+// Prints the current entry's print list through its form's print routine (the table of forms,
+// calc/handler_table.h); false when there is nothing to print.
 bool PrintCurrentScreen();
 
 }  // namespace shell

@@ -126,7 +126,7 @@ int ScreenMenu() {
         if (nav.current > 0) {
           DisplayMenuLine(nav.current, false);
           nav.current -= 1;
-          if (nav.current >= 4 && nav.current <= 110) {
+          if (nav.current >= 4 && nav.current <= kLastTop + 3) {
             g_top -= 1;
             console::ScrollRect(kLeft + 1, 9, kRight - 1, 17, -1);
             DisplayMenuLine(g_top, true);
@@ -139,7 +139,7 @@ int ScreenMenu() {
         if (nav.current < kLastScreen) {
           DisplayMenuLine(nav.current, false);
           nav.current += 1;
-          if (nav.current >= 5 && nav.current <= 111) {
+          if (nav.current >= 5 && nav.current <= kLastTop + 4) {
             g_top += 1;
             console::ScrollRect(kLeft + 1, 9, kRight - 1, 17, 1);
             DisplayMenuLine(g_top + 8, true);

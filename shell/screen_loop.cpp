@@ -89,7 +89,7 @@ int EditCursorField(Visit& v) {
       console::DecodeField(f.cursor_field);
       SaveFieldCopy();
     }
-    v.handler(3);
+    v.handler(console::kRecompute);
     if (screen_buffer) {
       for (int n = f.first_offset + 1; n <= f.last_field; ++n) {
         if (FieldDiffers(n)) console::DisplayField(1);
@@ -102,14 +102,14 @@ int EditCursorField(Visit& v) {
 
 bool LeaveCheck(Visit& v) {
   console::Fields().error_message.clear();
-  if (v.handler(5) == 0) {
+  if (v.handler(console::kMayLeave) == 0) {
     console::MessageBox(console::Fields().error_message);
     return false;
   }
-  if (v.handler(9) != 0) {
+  if (v.handler(console::kMaySave) != 0) {
     store::SaveGroup group;  // the instance and the taxpayer record it changed commit together
     store::PutRec(store::CurrentBuf(), false);
-    v.handler(8);
+    v.handler(console::kAfterSave);
     if (store::Nav().reference != 0) store::ChkTp();
   }
   return true;
@@ -118,7 +118,7 @@ bool LeaveCheck(Visit& v) {
 bool Erase(Visit& v) {
   if (!console::ConfirmYes(store::Nav().erase_prompt)) return false;
   if (store::CurrentBuf().exists) MarkForCalculation();
-  const bool erase = v.handler(10) != 0;
+  const bool erase = v.handler(console::kMayErase) != 0;
   // The erase and the taxpayer record with its calculation status commit together, so the
   // return is never left marked as calculated over the data the erase changed. (Code 10 runs
   // before the group: on the Taxpayer Information screen it erases the whole return, in the
@@ -126,8 +126,8 @@ bool Erase(Visit& v) {
   store::SaveGroup group;
   if (erase) {
     store::EraRec(store::CurrentBuf());
-    v.handler(2);
-    v.handler(3);
+    v.handler(console::kPrepare);
+    v.handler(console::kRecompute);
   }
   if (store::Nav().reference != 0) store::ChkTp();
   return true;
@@ -138,7 +138,7 @@ bool SelectorPrompt(Visit& v) {
   store::Navigation& nav = store::Nav();
   for (;;) {
     KeyBar(kBarSearch);
-    int result = v.handler(1);
+    int result = v.handler(console::kAskSelector);
     switch (console::Con().last_key) {
       case console::kKeyEnter:
         return result != 0;
@@ -175,7 +175,8 @@ std::string WholeFormPrompt(int index) {
     const char* id;
     const char* name;
   };
-  static const Named kNames[] = {{"W012 ", "W-2 TOTALS"}, {"4137A", "WHOLE FORM 4137"}};
+  static const Named kNames[] = {{screens::IdOf(screens::kScreenW2T), "W-2 TOTALS"},
+                                 {screens::IdOf(screens::kScreen4137), "WHOLE FORM 4137"}};
   const ScreenDef& def = Screen(index);
   auto same_form = [&def](int i) {
     const ScreenDef& d = Screen(i);
@@ -223,7 +224,7 @@ bool StartVisit(Visit& v) {
   f.last_field = f.field_count;
   store::UseRec(store::ScreenBuffer());
   v.mask = 0x0C;
-  v.kind = v.handler(0);
+  v.kind = v.handler(console::kVisitStart);
   if (nav.erase_prompt == kEraseThisScreen) nav.erase_prompt = WholeFormPrompt(nav.current);
   if (v.kind == kSearch) v.mask |= kBarSearch;
   if (v.kind == kMultiInstance) {
@@ -235,9 +236,9 @@ bool StartVisit(Visit& v) {
   store::ScreenBuf& b = store::CurrentBuf();
   int found = store::GetRec(b, nav.screen_id, 0);
   if (v.kind == kMultiInstance) nav.selector = nav.screen_id[5];
-  v.handler(2);
+  v.handler(console::kPrepare);
   if (found) SaveCopies();
-  v.handler(3);
+  v.handler(console::kRecompute);
   for (int n = 1; n <= f.last_field; ++n) {
     console::DecodeField(n);
     console::DisplayField(1);

@@ -20,13 +20,11 @@ struct Table {
       defs[i] = ScreenDef{c.text_block, c.text_block_size, c.field_table, nullptr, nullptr, c.menu_line};
     }
     // Information pages and the print pages wait for keys; the EXIT page asks to end.
-    for (int i = 0; i <= 5; ++i) defs[i].handler = KeyWaitHandler;
-    for (int i = 112; i <= 114; ++i) defs[i].handler = KeyWaitHandler;
-    defs[kScreenExit].handler = ExitHandler;
-    // The handlers of the forms, the order blank and the complete calculation.
-    for (int i = 0; i < kScreenCount; ++i) {
-      if (calc::Handler h = calc::HandlerFor(i)) defs[i].handler = h;
-    }
+    for (int i = screens::kScreenSIGN; i <= screens::kScreenINST2; ++i) defs[i].handler = KeyWaitHandler;
+    for (int i = screens::kScreenP1040; i <= screens::kScreenPRALL; ++i) defs[i].handler = KeyWaitHandler;
+    defs[screens::kScreenEXIT].handler = ExitHandler;
+    // The handlers of the forms, the order blank and the complete calculation: the table of forms.
+    for (const calc::FormDef& f : calc::Forms()) defs[f.screen].handler = f.handler;
   }
 };
 
@@ -38,8 +36,6 @@ Table& T() {
 }  // namespace
 
 const ScreenDef& Screen(int index) { return T().defs[index]; }
-void SetScreenHandler(int index, Handler handler) { T().defs[index].handler = handler; }
-void SetScreenPrintList(int index, const PrintList* list) { T().defs[index].print_list = list; }
 
 char KindOf(int index) { return Screen(index).menu_line[0]; }
 char GroupOf(int index) { return Screen(index).menu_line[1]; }

@@ -5,10 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "console/handler.h"
+#include "screens/screen_ids.h"
+
 namespace shell {
 
-// A screen's behaviour: called with a code 0..13, answers a 16-bit value.
-using Handler = int (*)(int code);
+// A screen's behaviour: called with a console::HandlerCode, answers a 16-bit value.
+using console::Handler;
 
 // The pages that F4 prints for a screen; defined by the printing code.
 struct PrintList;
@@ -22,20 +25,11 @@ struct ScreenDef {
   const char* menu_line;      // kind, group, 5-character code, title
 };
 
-constexpr int kScreenCount = 116;
-constexpr int kLastScreen = 115;
-
-// Indexes of the screens the shell itself names.
-constexpr int kScreenSignOn = 0;
-constexpr int kScreenTaxpayer = 12;
-constexpr int kScreenCalc = 111;
-constexpr int kScreenPrintDot = 113;
-constexpr int kScreenExit = 115;
+// The entries themselves are named by their generated indexes (screens::kScreenW2, ...).
+constexpr int kScreenCount = screens::kScreenCount;
+constexpr int kLastScreen = kScreenCount - 1;
 
 const ScreenDef& Screen(int index);
-// Replaces an entry's handler or print list as the subsystems that own them are linked in.
-void SetScreenHandler(int index, Handler handler);
-void SetScreenPrintList(int index, const PrintList* list);
 
 char KindOf(int index);
 char GroupOf(int index);

@@ -21,12 +21,12 @@
 #include "store/pick_list.h"
 #include "store/screen_records.h"
 #include "store/screen_records_format.h"
+#include "screens/screen_ids.h"
 
 namespace store {
 namespace {
 
-constexpr char kTaxpayerId[] = "0010  ";
-constexpr int kTaxpayerScreen = 12;  // the Taxpayer Information entry of the screen table
+constexpr const char* kTaxpayerId = screens::IdOf(screens::kScreenTPI);
 
 FilingStatus g_status;
 InstanceLookup g_lookup;
@@ -283,7 +283,7 @@ void EraTp() {
 }
 
 bool PickTp() {
-  const bool on_tpi = Nav().current == kTaxpayerScreen;
+  const bool on_tpi = Nav().current == screens::kScreenTPI;
   PickList l;
   l.left = 12; l.top = 6; l.right = 75; l.bottom = 17;
   l.list_top = 8; l.list_bottom = 14;
@@ -422,21 +422,21 @@ int PickInst(char* screen_id) {
 int TaxpayerHandler(int code) {
   console::FieldState& f = console::Fields();
   switch (code) {
-    case 0:
+    case console::kVisitStart:
       UseRec(TaxpayerBuf());
       ClrTp();
       ClrPrp();
       GetPrp(0);
       Nav().erase_prompt = "ERASE ENTIRE TAX RETURN";
       return 3;
-    case 2:
+    case console::kPrepare:
       std::memcpy(g_key_as_read, Text(), 6);
       g_key_as_read[6] = 0;
       return 1;
-    case 3:
+    case console::kRecompute:
       DeriveStatus();
       return 1;
-    case 4: {
+    case console::kCheckField: {
       switch (f.cur.special) {
         case 1: {
           char c = f.display_buffer.empty() ? ' ' : f.display_buffer[0];
@@ -464,7 +464,7 @@ int TaxpayerHandler(int code) {
       }
       return 1;
     }
-    case 5: {
+    case console::kMayLeave: {
       // A new return left untouched has nothing to check: saving drops it (code 9).
       if (!TaxpayerBuf().exists && !TaxpayerBuf().changed) return 1;
       // On a refusal the cursor goes to the field at fault, so the user sees what to fill in.
@@ -495,7 +495,7 @@ int TaxpayerHandler(int code) {
       }
       return 1;
     }
-    case 7: {
+    case console::kShowField: {
       int want = TaxpayerBuf().numeric[tp::kPreparerSlot];
       if (want < 0 || want > 20) want = 0;
       if (CurrentPreparer() != want) GetPrp(want);
@@ -503,7 +503,7 @@ int TaxpayerHandler(int code) {
       console::WriteText(f.cur.column + 5, f.cur.row, console::Colour(console::kColourDisplayField), text);
       return 1;
     }
-    case 9: {
+    case console::kMaySave: {
       ScreenBuf& b = TaxpayerBuf();
       if (b.changed) {
         char key[7];
@@ -536,7 +536,7 @@ int TaxpayerHandler(int code) {
       }
       return 0;
     }
-    case 10:
+    case console::kMayErase:
       if (TaxpayerBuf().exists) EraTp();
       Nav().reference = 0;
       return 0;

@@ -1,5 +1,6 @@
 // Packs parsed screens (text block, field table, menu line) and writes them out as C++:
-// the screen data, the source layouts for the decoder test, and the area-name headers.
+// the screen data, the screen identities, the source layouts for the decoder test, and the
+// area-name headers.
 #include "tools/screenc/screen_emit.h"
 
 #include <cctype>
@@ -208,7 +209,36 @@ bool EmitAreaHeader(const std::string& source, const std::vector<const ScreenSpe
   return true;
 }
 
+std::string EmitIdentities(const std::vector<ScreenSpec>& screens) {
+  std::string r = Banner("the screen sources in screens/");
+  r += "// The identity of every entry of the screen table: its index, named after its menu code,\n"
+       "// and its menu code and screen id (5 characters blank-padded, then a blank for the\n"
+       "// selector letter). Code names entries through these, never by number.\n"
+       "#pragma once\n\n#include \"screens/screens.h\"\n\nnamespace screens {\n\n";
+  for (const ScreenSpec& s : screens) {
+    r += "inline constexpr int " + ScreenConstantName(s.code) + " = " + std::to_string(s.index) +
+         ";  // " + s.title + " (" + s.file + ")\n";
+  }
+  r += "\nstruct ScreenIdentity {\n"
+       "  const char* code;  // the menu code, 1 to 5 characters\n"
+       "  const char* id;    // the screen id, 6 characters\n"
+       "};\n\n"
+       "inline constexpr ScreenIdentity kScreenIdentities[kScreenCount] = {\n";
+  for (const ScreenSpec& s : screens) {
+    r += "    {" + CString(s.code) + ", " + CString(Padded(s.id, 6)) + "},  // " +
+         ScreenConstantName(s.code) + "\n";
+  }
+  r += "};\n\n"
+       "// The screen id (6 characters, a blank in the sixth place) and the menu code of entry index.\n"
+       "constexpr const char* IdOf(int index) { return kScreenIdentities[index].id; }\n"
+       "constexpr const char* CodeOf(int index) { return kScreenIdentities[index].code; }\n"
+       "\n}  // namespace screens\n";
+  return r;
+}
+
 }  // namespace
+
+std::string ScreenConstantName(const std::string& code) { return "kScreen" + code; }
 
 bool EmitAll(const std::vector<ScreenSpec>& screens, const std::vector<std::string>& sources,
              std::vector<GeneratedFile>& out, Diagnostic& error) {
@@ -216,8 +246,17 @@ bool EmitAll(const std::vector<ScreenSpec>& screens, const std::vector<std::stri
   for (size_t i = 0; i < screens.size(); ++i) {
     if (!PackScreen(screens[i], packed[i], error)) return false;
   }
+  for (const ScreenSpec& s : screens) {
+    for (char c : s.code) {
+      if (!std::isalnum(static_cast<unsigned char>(c))) {
+        error = {s.file, s.line, "code \"" + s.code + "\" must be letters and digits: it names the screen's index"};
+        return false;
+      }
+    }
+  }
   out.clear();
   out.push_back({"screens_data.cpp", EmitData(screens, packed)});
+  out.push_back({"screen_ids.h", EmitIdentities(screens)});
   out.push_back({"screens_expect.cpp", EmitExpect(screens)});
   for (const std::string& source : sources) {
     std::vector<const ScreenSpec*> mine;

@@ -1,6 +1,7 @@
 // The screen compiler's output: each parsed screen packed into its text block, field
-// table and menu line, and the generated C++ sources (the screen data, the layouts that
-// the decoder test compares against, and one header of named area indexes per source).
+// table and menu line, and the generated C++ sources (the screen data, the header of screen
+// identities, the layouts that the decoder test compares against, and one header of named
+// area indexes per source).
 #pragma once
 
 #include <cstdint>
@@ -32,5 +33,8 @@ bool EmitAll(const std::vector<ScreenSpec>& screens, const std::vector<std::stri
 
 // "first_name" -> "kFirstName".
 std::string ConstantName(const std::string& field_name);
+
+// The named index of a screen-table entry, from its menu code: "W2" -> "kScreenW2".
+std::string ScreenConstantName(const std::string& code);
 
 }  // namespace screenc

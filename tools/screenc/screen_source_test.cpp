@@ -235,6 +235,38 @@ TEST(ScreenSource, RefusesBadLinesNamingThem) {
   }
 }
 
+TEST(ScreenSource, IdentityHeaderNamesEveryEntryFromItsCode) {
+  std::vector<ScreenSpec> screens;
+  Diagnostic err;
+  ASSERT_TRUE(ParseScreenSource("screens/1040a.scr", Source(kHeader, {{0, "I"}}, {}), screens, err)) << err.Text();
+  std::vector<ScreenSpec> all;
+  for (int i = 0; i < kScreenCount; ++i) {
+    ScreenSpec s = screens[0];
+    s.index = i;
+    s.code = i == 29 ? "I" : "C" + std::to_string(i);
+    if (i == 7) s.id = "";
+    all.push_back(s);
+  }
+  std::vector<GeneratedFile> files;
+  ASSERT_TRUE(EmitAll(all, {"screens/1040a.scr"}, files, err)) << err.Text();
+  const GeneratedFile* header = nullptr;
+  for (const GeneratedFile& f : files) {
+    if (f.name == "screen_ids.h") header = &f;
+  }
+  ASSERT_NE(header, nullptr);
+  EXPECT_NE(header->text.find("inline constexpr int kScreenI = 29;"), std::string::npos);
+  EXPECT_NE(header->text.find("inline constexpr int kScreenC115 = 115;"), std::string::npos);
+  EXPECT_NE(header->text.find("{\"I\", \"1040A \"},  // kScreenI\n"), std::string::npos);
+  EXPECT_NE(header->text.find("{\"C7\", \"      \"},  // kScreenC7\n"), std::string::npos);
+  // Entries are listed in table order.
+  EXPECT_LT(header->text.find("kScreenC28 ="), header->text.find("kScreenI ="));
+  EXPECT_LT(header->text.find("kScreenI ="), header->text.find("kScreenC30 ="));
+
+  all[5].code = "W-2";
+  EXPECT_FALSE(EmitAll(all, {"screens/1040a.scr"}, files, err));
+  EXPECT_NE(err.message.find("letters and digits"), std::string::npos) << err.Text();
+}
+
 TEST(ScreenSource, SetChecksIndexesCodesAndIds) {
   auto make = [](int index, std::string code, std::string file, std::string id) {
     ScreenSpec s;

@@ -1,5 +1,6 @@
 // screenc: the build-time screen compiler. Reads the screen sources, checks them, and
-// writes the generated screen data, test layouts and area headers into a directory.
+// writes the generated screen data, screen identities, test layouts and area headers into a
+// directory.
 // Usage: screenc --out DIR SOURCE.scr...   (a fault prints "file:line: error: ..." and fails)
 #include <cstdio>
 #include <fstream>
