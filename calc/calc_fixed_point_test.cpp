@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "calc/calculate.h"
+#include "calc/summary.h"
 #include "platform/file.h"
 #include "screens/area_1040a.h"
 #include "screens/area_1040b.h"
@@ -55,7 +56,7 @@ class CalcFixedPoint : public store::testing::RecordsDir {
     store::Nav().reference = ref;
     store::GetTp();
     char* t = store::TaxpayerBuf().text;
-    std::memcpy(t, "SMITH ", 6);
+    std::memcpy(t + store::tp::kSearchKey, "SMITH ", 6);
     t[store::tp::kFilingStatus] = status;
     std::memcpy(t + store::tp::kTaxpayerSsn, "123-45-6789", 11);
     std::memcpy(t + store::tp::kSpouseSsn, "987-65-4321", 11);
@@ -135,7 +136,10 @@ void AddRandomReturn(CalcFixedPoint& t, Amounts& a, int32_t ref) {
   Slots summary;
   // Values left by screen visits: W-2 totals, tips and line 7 wages that the calculation
   // rebuilds, and values of forms it does not run.
-  for (int index : {2, 3, 134, 135, 136, 137, 138, 139, 148, 149, 15, 76, 77}) {
+  for (int index : {sum::kLine7Wages.taxpayer, sum::kLine7Wages.spouse, sum::kSsWages.taxpayer, sum::kSsWages.spouse,
+                    sum::kW2Wages.taxpayer, sum::kW2Wages.spouse, sum::kMedicareWages.taxpayer,
+                    sum::kMedicareWages.spouse, sum::kUnreportedTips.taxpayer, sum::kUnreportedTips.spouse,
+                    sum::kOtherIncome, sum::kExcessReimbursements.taxpayer, sum::kExcessReimbursements.spouse}) {
     if (a.Chance(30)) summary.emplace_back(index, a.Dollars(90000));
   }
   t.AddTaxpayer(ref, static_cast<char>('0' + a.Int(1, 5)), summary);
@@ -235,19 +239,21 @@ TEST_F(CalcFixedPoint, Form4137ReadsTheW2WagesOfThisCalculationNotThoseLeftInSum
   EXPECT_EQ(store::ThirdBuf().numeric[f4137::kSsTax], 87);
   EXPECT_EQ(store::ThirdBuf().numeric[f4137::kMedicareTips], 2000);
   EXPECT_EQ(store::ThirdBuf().numeric[f4137::kMedicareTax], 29);
-  EXPECT_EQ(store::Summary()[150], 1400);
-  EXPECT_EQ(store::Summary()[152], 87);
-  EXPECT_EQ(store::Summary()[2], 54000);  // line 7: W-2 wages and the unreported tips
+  EXPECT_EQ(store::Summary()[sum::kTipsSubjectToSs.taxpayer], 1400);
+  EXPECT_EQ(store::Summary()[sum::kSsTaxOnTips.taxpayer], 87);
+  EXPECT_EQ(store::Summary()[sum::kLine7Wages.taxpayer], 54000);  // line 7: W-2 wages and the unreported tips
   ExpectFixedPoint(1, "W-2 wages of 52000");
 
   // Every W-2 erased outside the screens (Summary still holds their totals): no wages.
-  AddTaxpayer(2, '1', {{134, 52000}, {136, 52000}, {138, 52000}});
+  AddTaxpayer(
+      2, '1',
+      {{sum::kSsWages.taxpayer, 52000}, {sum::kW2Wages.taxpayer, 52000}, {sum::kMedicareWages.taxpayer, 52000}});
   Put("4137AT", {{f4137::kTipsReceived, 2000}}, {{0, "T"}});
   CalculateReturn();
-  EXPECT_EQ(store::Summary()[134], 0);
-  EXPECT_EQ(store::Summary()[150], 2000);
-  EXPECT_EQ(store::Summary()[152], 124);
-  EXPECT_EQ(store::Summary()[2], 2000);
+  EXPECT_EQ(store::Summary()[sum::kSsWages.taxpayer], 0);
+  EXPECT_EQ(store::Summary()[sum::kTipsSubjectToSs.taxpayer], 2000);
+  EXPECT_EQ(store::Summary()[sum::kSsTaxOnTips.taxpayer], 124);
+  EXPECT_EQ(store::Summary()[sum::kLine7Wages.taxpayer], 2000);
   ExpectFixedPoint(2, "no W-2 on file");
 }
 

@@ -7,6 +7,7 @@
 #include "calc/arith.h"
 #include "calc/calculate.h"
 #include "calc/framework.h"
+#include "calc/summary.h"
 #include "console/handler.h"
 #include "console/picture.h"
 #include "console/video.h"
@@ -23,11 +24,11 @@ std::string Amount(int32_t v) { return console::FormatPicture("-#,###,###,##0", 
 
 std::vector<std::string> BottomLines() {
   char a[96], b[96], c[96];
-  const int32_t owed = Sum(38);  // amount owed less amount refunded
-  std::snprintf(a, sizeof a, "Form 1040:  Adjusted gross income %s    Total tax %s", Amount(Sum(26)).c_str(),
-                Amount(Sum(37)).c_str());
-  std::snprintf(b, sizeof b, "            Taxable income        %s    Payments  %s", Amount(NonNeg(Sum(29))).c_str(),
-                Amount(Sum(25)).c_str());
+  const int32_t owed = Sum(sum::kOwedLessRefunded);  // amount owed less amount refunded
+  std::snprintf(a, sizeof a, "Form 1040:  Adjusted gross income %s    Total tax %s", Amount(Sum(sum::kAgi)).c_str(),
+                Amount(Sum(sum::kTotalTax)).c_str());
+  std::snprintf(b, sizeof b, "            Taxable income        %s    Payments  %s",
+                Amount(NonNeg(Sum(sum::kTaxableIncome))).c_str(), Amount(Sum(sum::kTotalPayments)).c_str());
   if (owed > 0) {
     std::snprintf(c, sizeof c, "            Amount you owe        %s", Amount(owed).c_str());
   } else if (owed < 0) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calc/framework.h"
+#include "calc/summary.h"
 #include "console/handler.h"
 #include "screens/screen_ids.h"
 #include "store/nav.h"
@@ -199,7 +200,7 @@ int CalculateReturn() {
   store::SaveGroup group;
   char* tp = store::TaxpayerBuf().text;
   std::vector<int32_t> summary_before(store::Summary(), store::Summary() + store::tp::kSummaryCount);
-  char status_before[100];
+  char status_before[store::tp::kStatusAreaSize];
   std::memcpy(status_before, tp + store::tp::kStatusArea, sizeof status_before);
   // 1. Remarks on, list empty.
   RemarkList& remarks = Remarks();
@@ -207,8 +208,8 @@ int CalculateReturn() {
   remarks.collecting = true;
   SpouseOnSeparateReturn() = false;
   // 2. The filing status of this calculation against the last one.
-  tp[413] = static_cast<char>('1' + Status().index);
-  const bool status_changed = tp[413] != tp[414];
+  tp[store::tp::kStatusAtCalcStart] = static_cast<char>('1' + Status().index);
+  const bool status_changed = tp[store::tp::kStatusAtCalcStart] != tp[store::tp::kStatusLastCalc];
 
   // 3. Businesses and farms.
   EachInstance(form::kScheduleC, nullptr);
@@ -219,7 +220,7 @@ int CalculateReturn() {
   page1.Load(form::k1040Page1);
 
   // 5. Wages; tips of Form 4137 before the W-2 totals are finished.
-  if (g_lookup(form::k4137)) Sum(148) = Sum(149) = 0;
+  if (g_lookup(form::k4137)) Sum(sum::kUnreportedTips.taxpayer) = Sum(sum::kUnreportedTips.spouse) = 0;
   g_w2_spouse = false;
   EachInstance(form::kW2, Form4137);
   CalcInstance(form::kW2Totals, false);
@@ -228,7 +229,7 @@ int CalculateReturn() {
   // 6. Self-employment tax of each owner.
   if (Handler se = Find(form::kScheduleSE)) {
     for (int owner = 0; owner < 2; ++owner) {
-      CalcOwnerInstance(se, form::kScheduleSE, owner, Sum(74 + owner) != 0);
+      CalcOwnerInstance(se, form::kScheduleSE, owner, Sum(sum::kSeTax[owner]) != 0);
       if (SpouseOnSeparateReturn() && HasData(Scr())) AddRemark(15);
     }
   }
@@ -241,7 +242,8 @@ int CalculateReturn() {
   CalcInstance(form::kScheduleDShort, false);
   CalcInstance(form::kScheduleDLong, false);
   CalcInstance(form::kScheduleDSummary, false);
-  CalcInstance(form::kPension, Sum(110) != 0 || Sum(111) != 0 || Sum(112) != 0 || Sum(113) != 0);
+  CalcInstance(form::kPension, Sum(sum::kIraDistributions.taxpayer) != 0 || Sum(sum::kIraDistributions.spouse) != 0 ||
+                                   Sum(sum::kIraTaxable.taxpayer) != 0 || Sum(sum::kIraTaxable.spouse) != 0);
 
   // 8. Page 1 around the worksheets that feed it.
   page1.Run();
@@ -252,7 +254,7 @@ int CalculateReturn() {
   // 9. Nondeductible IRA contributions of each owner.
   if (Handler f8606 = Find(form::k8606)) {
     for (int owner = 0; owner < 2; ++owner) {
-      CalcOwnerInstance(f8606, form::k8606, owner, Sum(106 + owner) != 0);
+      CalcOwnerInstance(f8606, form::k8606, owner, Sum(sum::kNondeductibleIra[owner]) != 0);
       if (SpouseOnSeparateReturn() && HasData(Scr())) AddRemark(18);
     }
   }
@@ -284,9 +286,9 @@ int CalculateReturn() {
 
   // 13. Calculated: the taxpayer record is written when it changed.
   store::UseRec(Scr());
-  tp[412] = ' ';
-  tp[415] = '1';
-  tp[414] = tp[413];
+  tp[store::tp::kCalcStatus] = ' ';
+  tp[store::tp::kCalculatedOnce] = '1';
+  tp[store::tp::kStatusLastCalc] = tp[store::tp::kStatusAtCalcStart];
   g_report.taxpayer_changed =
       std::memcmp(summary_before.data(), store::Summary(), sizeof(int32_t) * summary_before.size()) != 0 ||
       std::memcmp(status_before, tp + store::tp::kStatusArea, sizeof status_before) != 0;
@@ -294,9 +296,12 @@ int CalculateReturn() {
 
   // 14. Spouse's forms on a return that is not joint.
   if (!Status().joint) {
-    if (Sum(123) != 0 || Sum(121) != 0) AddRemark(13);
-    if (Sum(133) != 0 || Sum(131) != 0) AddRemark(14);
-    if (Sum(77) != 0 || Sum(79) != 0 || Sum(81) != 0) AddRemark(16);
+    if (Sum(sum::kScheduleCProfit.spouse) != 0 || Sum(sum::kScheduleCGross.spouse) != 0) AddRemark(13);
+    if (Sum(sum::kScheduleFProfit.spouse) != 0 || Sum(sum::kScheduleFGross.spouse) != 0) AddRemark(14);
+    if (Sum(sum::kExcessReimbursements.spouse) != 0 || Sum(sum::kPerformingArtist.spouse) != 0 ||
+        Sum(sum::kForm2106ScheduleA.spouse) != 0) {
+      AddRemark(16);
+    }
   }
 
   // 15. The remark list becomes the "CALC" instance.

@@ -2,6 +2,8 @@
 // the buffers they run in, what is written back and what is left alone, forms without a
 // handler, the calculation status bytes, the remarks and their "CALC" instance, and the
 // calculation screen's page.
+#include "calc/calculate.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,8 +14,8 @@
 #include <vector>
 
 #include "calc/calc_screen.h"
-#include "calc/calculate.h"
 #include "calc/framework.h"
+#include "calc/summary.h"
 #include "console/video.h"
 #include "platform/file.h"
 #include "store/screen_records_testing.h"
@@ -137,7 +139,7 @@ TEST_F(Calculate, OwnerInstancesGetTheirLetterAndForcesFollowSummary) {
   std::vector<std::string> letters;
   g_behaviour[69] = [&](int) { letters.push_back(std::string(1, store::ScreenBuffer().text[0])); };
   // A self-employment tax of the spouse forces the spouse's Schedule SE to be written.
-  Sum(75) = 1234;
+  Sum(sum::kSeTax.spouse) = 1234;
   g_behaviour[69] = [&](int) {
     letters.push_back(std::string(1, store::ScreenBuffer().text[0]));
     store::ScreenBuffer().numeric[9] = 7;
@@ -153,7 +155,10 @@ TEST_F(Calculate, OwnerInstancesGetTheirLetterAndForcesFollowSummary) {
 TEST_F(Calculate, AnEmptyReturnWritesTheForcedFormsThatHoldSomethingAndAnEmptyRemarkList) {
   // Page 2 computes a standard deduction and the invoice a fee even from cleared buffers;
   // Form 2441 computes something too but is neither on file, forced, nor marked changed.
-  g_behaviour[31] = [](int) { Slot(5) = 3400; Sum(28) = 3400; };
+  g_behaviour[31] = [](int) {
+    Slot(5) = 3400;
+    Sum(sum::kStandardDeduction) = 3400;
+  };
   g_behaviour[110] = [](int) { Slot(2) = 75; };
   g_behaviour[85] = [](int) { Slot(2) = 9; };
   EXPECT_EQ(CalculateReturn(), 0);
@@ -167,7 +172,7 @@ TEST_F(Calculate, AnEmptyReturnWritesTheForcedFormsThatHoldSomethingAndAnEmptyRe
   EXPECT_EQ(LastCalcReport().instances_written, 2);
   // Summary went to the taxpayer record.
   store::GetTp();
-  EXPECT_EQ(Sum(28), 3400);
+  EXPECT_EQ(Sum(sum::kStandardDeduction), 3400);
   EXPECT_TRUE(Check().ok()) << store::testing::Describe(Check());
 }
 
@@ -175,8 +180,8 @@ TEST_F(Calculate, TheStatusBytesAfterACalculationAndTheFormThatRunsOnlyOnAStatus
   ScreenBuf& tp = store::TaxpayerBuf();
   EXPECT_EQ(tp.text[store::tp::kCalcStatus], 'C');  // never calculated
   CalculateReturn();
-  EXPECT_EQ(std::string(tp.text + 412, 4), " 111");
-  EXPECT_EQ(StoredTpText(412, 4), " 111");
+  EXPECT_EQ(std::string(tp.text + store::tp::kCalcStatus, 4), " 111");
+  EXPECT_EQ(StoredTpText(store::tp::kCalcStatus, 4), " 111");
   int runs_2119 = 0;
   g_behaviour[77] = [&](int) { ++runs_2119; };
   CalculateReturn();
@@ -186,7 +191,7 @@ TEST_F(Calculate, TheStatusBytesAfterACalculationAndTheFormThatRunsOnlyOnAStatus
   EXPECT_EQ(tp.text[store::tp::kCalcStatus], ' ');  // calculated once: not marked by selection
   CalculateReturn();
   EXPECT_EQ(runs_2119, 1);
-  EXPECT_EQ(StoredTpText(412, 4), " 221");
+  EXPECT_EQ(StoredTpText(store::tp::kCalcStatus, 4), " 221");
 }
 
 TEST_F(Calculate, WritesBackOnlyWhatChangedAndNothingTheSecondTime) {
@@ -215,13 +220,13 @@ TEST_F(Calculate, FormsWithoutAHandlerAreLeftAsStored) {
   g_absent = {form::kScheduleC, form::k1040Page1, form::k1040Page2, form::k4137};
   Put("C010 A", 5, 42, "A");
   Put("1040A ", 7, 9);
-  Sum(122) = 777;     // Schedule C net profit as stored
-  Sum(148) = 55;      // tips of Form 4137 as stored
+  Sum(sum::kScheduleCProfit.taxpayer) = 777;  // Schedule C net profit as stored
+  Sum(sum::kUnreportedTips.taxpayer) = 55;    // tips of Form 4137 as stored
   store::PutTp();
   g_behaviour[28] = [](int) { ADD_FAILURE() << "page 1 has no handler"; };
   CalculateReturn();
-  EXPECT_EQ(Sum(122), 777);
-  EXPECT_EQ(Sum(148), 55);
+  EXPECT_EQ(Sum(sum::kScheduleCProfit.taxpayer), 777);
+  EXPECT_EQ(Sum(sum::kUnreportedTips.taxpayer), 55);
   EXPECT_EQ(StoredSlot("C010 A", 5), 42);
   EXPECT_EQ(StoredSlot("1040A ", 7), 9);
   EXPECT_EQ(LastCalcReport().not_calculated, (std::vector<std::string>{"C010", "1040A"}));
@@ -233,7 +238,7 @@ TEST_F(Calculate, FormsWithoutAHandlerAreLeftAsStored) {
   g_absent.clear();
   g_behaviour.erase(28);
   CalculateReturn();
-  EXPECT_EQ(Sum(148), 0);
+  EXPECT_EQ(Sum(sum::kUnreportedTips.taxpayer), 0);
 }
 
 TEST_F(Calculate, RemarksGoIntoTheCalcInstanceInTheOrderRaised) {
@@ -250,7 +255,7 @@ TEST_F(Calculate, RemarksGoIntoTheCalcInstanceInTheOrderRaised) {
   };
   g_behaviour[92] = [](int) { OwnerIsSpouse(Text()[0]); };
   g_behaviour[31] = [](int) { AddRemark(27); AddRemark(3); };
-  Sum(121) = 10;  // spouse's Schedule C on a single return
+  Sum(sum::kScheduleCGross.spouse) = 10;  // spouse's Schedule C on a single return
   EXPECT_EQ(CalculateReturn(), 5);
   EXPECT_FALSE(Remarks().collecting);
   store::GetRec(store::ThirdBuf(), kCalcScreenId, 0);
@@ -269,11 +274,11 @@ TEST_F(Calculate, RemarksGoIntoTheCalcInstanceInTheOrderRaised) {
 }
 
 TEST_F(Calculate, TheCalcScreenShowsTheRemarksAndTheBottomLines) {
-  Sum(26) = 45000;
-  Sum(29) = 30000;
-  Sum(37) = 4500;
-  Sum(25) = 5000;
-  Sum(38) = -500;
+  Sum(sum::kAgi) = 45000;
+  Sum(sum::kTaxableIncome) = 30000;
+  Sum(sum::kTotalTax) = 4500;
+  Sum(sum::kTotalPayments) = 5000;
+  Sum(sum::kOwedLessRefunded) = -500;
   store::PutTp();
   EXPECT_EQ(CalcScreenHandler(7), 1);
   EXPECT_TRUE(g_calls.empty());  // only code 0 calculates
@@ -297,7 +302,7 @@ TEST_F(Calculate, ManyRemarksLeaveNoRoomForTheBottomLinesAndAreNotOverwritten) {
       int raised = 0;
       for (int r = 5; raised < n && r <= 27; ++r, ++raised) AddRemark(r);
     };
-    Sum(38) = 10;
+    Sum(sum::kOwedLessRefunded) = 10;
     CalcScreenHandler(0);
     for (int row = 3; row < 3 + c.remarks; ++row) {
       EXPECT_EQ(Row(row), kRemarkTexts[5 + row - 3]) << c.remarks << " remarks, row " << row;
@@ -313,10 +318,10 @@ TEST_F(Calculate, ManyRemarksLeaveNoRoomForTheBottomLinesAndAreNotOverwritten) {
 }
 
 TEST_F(Calculate, BottomLinesAtTheEdgesOfTheRange) {
-  Sum(26) = INT32_MIN;
-  Sum(29) = INT32_MIN;  // a loss: taxable income is 0
-  Sum(37) = INT32_MAX;
-  Sum(38) = INT32_MIN;  // the refund's magnitude saturates
+  Sum(sum::kAgi) = INT32_MIN;
+  Sum(sum::kTaxableIncome) = INT32_MIN;  // a loss: taxable income is 0
+  Sum(sum::kTotalTax) = INT32_MAX;
+  Sum(sum::kOwedLessRefunded) = INT32_MIN;  // the refund's magnitude saturates
   std::vector<std::string> lines = BottomLines();
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], "Form 1040:  Adjusted gross income -2,147,483,648    Total tax  2,147,483,647");
@@ -337,7 +342,7 @@ TEST_F(Calculate, WithTheProgramsHandlersASecondCalculationChangesNothing) {
   Put("W010 A", 12, 5000000, "AT");
   Put("W010 B", 12, 12345, "BS");
   CalculateReturn();
-  EXPECT_EQ(StoredTpText(412, 1), " ");
+  EXPECT_EQ(StoredTpText(store::tp::kCalcStatus, 1), " ");
   uint64_t syncs = platform::SyncCount();
   CalculateReturn();
   EXPECT_EQ(LastCalcReport().instances_written, 0);

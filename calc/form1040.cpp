@@ -8,6 +8,7 @@
 
 #include "calc/arith.h"
 #include "calc/framework.h"
+#include "calc/summary.h"
 #include "console/handler.h"
 #include "screens/area_1040a.h"
 #include "store/nav.h"
@@ -22,14 +23,8 @@ static_assert(a::kBoxes6a6b == 51 && a::kOtherDependents == 54);
 static_assert(a::kWages == 1 && a::kUnemployment == 12);
 static_assert(a::kIraDeduction == 23 && a::kHealthInsurance == 25 && a::kWriteInAdjustments == 29);
 
-// Taxpayer text: the copies of lines 6a and 6b, the line 21a mark, the line 22 description.
-constexpr int kTpLine6a = 429;
-constexpr int kTpLine6b = 430;
-constexpr int kTpLine21aMark = 427;
-constexpr int kTpLine22Description = 481;
-
 // Form-data flags of Schedule D's short-term and long-term pages.
-constexpr int32_t kScheduleDParts = 0x10 | 0x20;
+constexpr int32_t kScheduleDParts = sum::kScheduleDShortData | sum::kScheduleDLongData;
 
 char* TpText() { return store::TaxpayerBuf().text; }
 // The page's string bytes of a field, from its area index (string position from 1).
@@ -102,50 +97,53 @@ int Form1040Page1Handler(int code) {
 
   // Line 6: exemptions.
   Slot(a::kBoxes6a6b) = (*Field(a::kLine6aYourself) == 'Y' ? 1 : 0) + (*Field(a::kLine6bSpouse) == 'Y' ? 1 : 0);
-  TpText()[kTpLine6a] = *Field(a::kLine6aYourself);
-  TpText()[kTpLine6b] = *Field(a::kLine6bSpouse);
+  TpText()[store::tp::kLine6a] = *Field(a::kLine6aYourself);
+  TpText()[store::tp::kLine6b] = *Field(a::kLine6bSpouse);
   Slot(a::kExemptions) = SumSlots(a::kBoxes6a6b, a::kOtherDependents);
-  Sum(20) = Slot(a::kExemptions);
+  Sum(sum::kExemptions) = Slot(a::kExemptions);
 
   // Lines 7 to 21: income that the other forms left in Summary.
-  Slot(a::kWagesW2) = Add(Sum(2), Sum(3));
-  Slot(a::kDependentCareBenefits) = Sum(92);
+  Slot(a::kWagesW2) = Add(Sum(sum::kLine7Wages.taxpayer), Sum(sum::kLine7Wages.spouse));
+  Slot(a::kDependentCareBenefits) = Sum(sum::kDependentCareBenefits);
   Slot(a::kWages) = Add(Slot(a::kWagesW2), Slot(a::kDependentCareBenefits));
-  Sum(17) = Slot(a::kWages);
-  Slot(a::kTaxableInterest) = Sum(46);
-  Slot(a::kTaxExemptInterest) = Sum(47);
-  Slot(a::kDividends) = Sum(48);
-  Slot(a::kBusinessIncome) = Add(Sum(122), Sum(123));
-  Slot(a::kCapitalGain) = Sum(57);
-  Slot(a::kCapitalGainDistributions) = (Sum(45) & kScheduleDParts) != 0 ? 0 : Sum(49);
-  Slot(a::kIraDistributions) = Add(Sum(110), Sum(111));
-  Slot(a::kIraTaxable) = Add(Sum(112), Sum(113));
-  Slot(a::kPensions) = Sum(100);
-  Slot(a::kPensionsTaxable) = Sum(101);
-  Slot(a::kScheduleE) = Sum(65);
-  Slot(a::kFarmIncome) = Add(Sum(132), Sum(133));
-  Slot(a::kSocialSecurity) = Sum(103) != 0 ? Sum(102) : 0;
-  Slot(a::kSocialSecurityTaxable) = Sum(103);
-  *Field(a::kLine21aMark) = TpText()[kTpLine21aMark];
-  std::memcpy(Field(a::kOtherIncomeDescription), TpText() + kTpLine22Description, a::kOtherIncomeDescriptionWidth);
-  Slot(a::kOtherIncome) = Sum(15);
+  Sum(sum::kWages) = Slot(a::kWages);
+  Slot(a::kTaxableInterest) = Sum(sum::kTaxableInterest);
+  Slot(a::kTaxExemptInterest) = Sum(sum::kTaxExemptInterest);
+  Slot(a::kDividends) = Sum(sum::kDividends);
+  Slot(a::kBusinessIncome) = Add(Sum(sum::kScheduleCProfit.taxpayer), Sum(sum::kScheduleCProfit.spouse));
+  Slot(a::kCapitalGain) = Sum(sum::kCapitalGain);
+  Slot(a::kCapitalGainDistributions) =
+      (Sum(sum::kFormData) & kScheduleDParts) != 0 ? 0 : Sum(sum::kCapitalGainDistributions);
+  Slot(a::kIraDistributions) = Add(Sum(sum::kIraDistributions.taxpayer), Sum(sum::kIraDistributions.spouse));
+  Slot(a::kIraTaxable) = Add(Sum(sum::kIraTaxable.taxpayer), Sum(sum::kIraTaxable.spouse));
+  Slot(a::kPensions) = Sum(sum::kPensions);
+  Slot(a::kPensionsTaxable) = Sum(sum::kPensionsTaxable);
+  Slot(a::kScheduleE) = Sum(sum::kScheduleETotal);
+  Slot(a::kFarmIncome) = Add(Sum(sum::kScheduleFProfit.taxpayer), Sum(sum::kScheduleFProfit.spouse));
+  Slot(a::kSocialSecurity) = Sum(sum::kSocialSecurityTaxable) != 0 ? Sum(sum::kSocialSecurity) : 0;
+  Slot(a::kSocialSecurityTaxable) = Sum(sum::kSocialSecurityTaxable);
+  *Field(a::kLine21aMark) = TpText()[store::tp::kSeparateLivedApart];
+  std::memcpy(Field(a::kOtherIncomeDescription), TpText() + store::tp::kLine22Description,
+              a::kOtherIncomeDescriptionWidth);
+  Slot(a::kOtherIncome) = Sum(sum::kOtherIncome);
 
   // Line 23: P is every income line but 21b.
   const int64_t p = static_cast<int64_t>(SumSlots(a::kWages, a::kUnemployment)) + Slot(a::kIraTaxable) +
                     Slot(a::kOtherIncome) + Slot(a::kCapitalGainDistributions);
   Slot(a::kTotalIncome) = Clamp(p + Slot(a::kSocialSecurityTaxable));
-  Sum(18) = Clamp(p + Slot(a::kTaxExemptInterest));  // income for the social security worksheet
-  Sum(22) = Slot(a::kTotalIncome);
+  // Income for the social security worksheet.
+  Sum(sum::kIncomeForSocialSecurity) = Clamp(p + Slot(a::kTaxExemptInterest));
+  Sum(sum::kTotalIncome) = Slot(a::kTotalIncome);
 
   // Lines 24 to 30: adjustments.
-  Slot(a::kIraDeduction) = Sum(104);
-  Slot(a::kSpouseIraDeduction) = Sum(105);
-  Slot(a::kPerformingArtists) = Add(Sum(78), Sum(79));
-  Slot(a::kHalfSeTax) = PerMille(500, Add(Sum(74), Sum(75)));
-  Sum(23) = Slot(a::kKeoghYours);
-  Sum(24) = Slot(a::kKeoghSpouse);
+  Slot(a::kIraDeduction) = Sum(sum::kIraDeduction.taxpayer);
+  Slot(a::kSpouseIraDeduction) = Sum(sum::kIraDeduction.spouse);
+  Slot(a::kPerformingArtists) = Add(Sum(sum::kPerformingArtist.taxpayer), Sum(sum::kPerformingArtist.spouse));
+  Slot(a::kHalfSeTax) = PerMille(500, Add(Sum(sum::kSeTax.taxpayer), Sum(sum::kSeTax.spouse)));
+  Sum(sum::kKeogh.taxpayer) = Slot(a::kKeoghYours);
+  Sum(sum::kKeogh.spouse) = Slot(a::kKeoghSpouse);
   Slot(a::kKeogh) = Add(Slot(a::kKeoghYours), Slot(a::kKeoghSpouse));
-  Sum(33) = Slot(a::kEarlyWithdrawalPenalty);
+  Sum(sum::kEarlyWithdrawalPenalty) = Slot(a::kEarlyWithdrawalPenalty);
   Line30Description();
   Slot(a::kWriteInAdjustments) = Add(Slot(a::kPerformingArtists), Slot(a::kOtherAdjustment));
   AmountIntoDescription(Field(a::kLine30Description), a::kLine30DescriptionWidth, Slot(a::kWriteInAdjustments));
@@ -153,8 +151,8 @@ int Form1040Page1Handler(int code) {
 
   // Line 31: adjusted gross income.
   Slot(a::kAgi) = Sub(Slot(a::kTotalIncome), Slot(a::kAdjustments));
-  Sum(19) = Add(SumSlots(a::kHealthInsurance, a::kWriteInAdjustments), Slot(a::kHalfSeTax));
-  Sum(26) = Slot(a::kAgi);
+  Sum(sum::kAdjustmentsWithoutIra) = Add(SumSlots(a::kHealthInsurance, a::kWriteInAdjustments), Slot(a::kHalfSeTax));
+  Sum(sum::kAgi) = Slot(a::kAgi);
   return 1;
 }
 

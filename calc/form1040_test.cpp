@@ -11,6 +11,7 @@
 
 #include "calc/framework.h"
 #include "calc/handler_table.h"
+#include "calc/summary.h"
 #include "calc/tax.h"
 #include "console/field_desc.h"
 #include "screens/area_1040a.h"
@@ -30,7 +31,7 @@ void SetStatus(int number) {
   store::Status().index = number - 1;
   store::Status().joint = number == 2;
   store::Status().separate = number == 3;
-  Sum(0) = number;
+  Sum(sum::kFilingStatus) = number;
 }
 
 class Form1040 : public ::testing::TestWithParam<bool> {
@@ -94,20 +95,20 @@ TEST_P(Form1040, AnEmptyReturnHasTheStandardDeductionAndNoTax) {
   Remarks().collecting = true;
   RunPage1();
   RunPage2();
-  EXPECT_EQ(Sum(20), 0);
-  EXPECT_EQ(Sum(22), 0);
-  EXPECT_EQ(Sum(26), 0);
+  EXPECT_EQ(Sum(sum::kExemptions), 0);
+  EXPECT_EQ(Sum(sum::kTotalIncome), 0);
+  EXPECT_EQ(Sum(sum::kAgi), 0);
   EXPECT_EQ(P2(b::kStandardDeduction), 3400);
-  EXPECT_EQ(Sum(28), 3400);
+  EXPECT_EQ(Sum(sum::kStandardDeduction), 3400);
   EXPECT_EQ(P2(b::kLine35), -3400);
-  EXPECT_EQ(Sum(29), -3400);
+  EXPECT_EQ(Sum(sum::kTaxableIncome), -3400);
   EXPECT_EQ(P2(b::kTaxableIncome), 0);
   EXPECT_EQ(P2(b::kTax), 0);
   EXPECT_EQ(*P2Text(b::kTaxTableBox), 'Y');
   EXPECT_EQ(P2Str(b::kItemizing, 1), "N");
   EXPECT_EQ(P2(b::kOverpaid), 0);
   EXPECT_EQ(P2(b::kAmountOwed), 0);
-  EXPECT_EQ(Sum(38), 0);
+  EXPECT_EQ(Sum(sum::kOwedLessRefunded), 0);
   // Neither 6a nor 33b checked.
   ASSERT_EQ(Remarks().count, 1);
   EXPECT_EQ(Remarks().numbers[0], 27);
@@ -117,25 +118,25 @@ TEST_P(Form1040, AnEmptyReturnHasTheStandardDeductionAndNoTax) {
 // both exempt, two children at home.
 TEST_P(Form1040, AJointReturnWithTwoW2sFromTotalIncomeToTheAmountOwed) {
   SetStatus(2);
-  Sum(2) = 30000;  // wages, taxpayer
-  Sum(3) = 25000;  // wages, spouse
-  Sum(8) = 3000;   // federal tax withheld, taxpayer
-  Sum(9) = 2500;   // spouse
-  Sum(46) = 700;   // taxable interest
+  Sum(sum::kLine7Wages.taxpayer) = 30000;      // wages, taxpayer
+  Sum(sum::kLine7Wages.spouse) = 25000;        // wages, spouse
+  Sum(sum::kFederalWithheld.taxpayer) = 3000;  // federal tax withheld, taxpayer
+  Sum(sum::kFederalWithheld.spouse) = 2500;    // spouse
+  Sum(sum::kTaxableInterest) = 700;            // taxable interest
   *P1Text(a::kLine6aYourself) = 'Y';
   *P1Text(a::kLine6bSpouse) = 'Y';
   P1(a::kChildrenWithYou) = 2;
   RunPage1();
   EXPECT_EQ(P1(a::kBoxes6a6b), 2);
   EXPECT_EQ(P1(a::kExemptions), 4);
-  EXPECT_EQ(Sum(20), 4);
-  EXPECT_EQ(store::TaxpayerBuf().text[429], 'Y');
+  EXPECT_EQ(Sum(sum::kExemptions), 4);
+  EXPECT_EQ(store::TaxpayerBuf().text[store::tp::kLine6a], 'Y');
   EXPECT_EQ(P1(a::kWages), 55000);
-  EXPECT_EQ(Sum(17), 55000);
+  EXPECT_EQ(Sum(sum::kWages), 55000);
   EXPECT_EQ(P1(a::kTotalIncome), 55700);
-  EXPECT_EQ(Sum(22), 55700);
+  EXPECT_EQ(Sum(sum::kTotalIncome), 55700);
   EXPECT_EQ(P1(a::kAgi), 55700);
-  EXPECT_EQ(Sum(26), 55700);
+  EXPECT_EQ(Sum(sum::kAgi), 55700);
 
   ClearPage2();
   RunPage2();
@@ -149,34 +150,35 @@ TEST_P(Form1040, AJointReturnWithTwoW2sFromTotalIncomeToTheAmountOwed) {
   EXPECT_EQ(P2(b::kTax), 7179);
   EXPECT_EQ(*P2Text(b::kTaxTableBox), 'Y');
   EXPECT_EQ(P2(b::kTotalTax), 7179);
-  EXPECT_EQ(Sum(37), 7179);
+  EXPECT_EQ(Sum(sum::kTotalTax), 7179);
   EXPECT_EQ(P2(b::kWithheldW2), 5500);
   EXPECT_EQ(P2(b::kTotalPayments), 5500);
-  EXPECT_EQ(Sum(25), 5500);
+  EXPECT_EQ(Sum(sum::kTotalPayments), 5500);
   EXPECT_EQ(P2(b::kAmountOwed), 1679);
   EXPECT_EQ(P2(b::kOverpaid), 0);
-  EXPECT_EQ(Sum(38), 1679);
+  EXPECT_EQ(Sum(sum::kOwedLessRefunded), 1679);
   // The other buffer was not touched.
   for (int i = 0; i < 130; ++i) ASSERT_EQ(Other().numeric[i], 0) << i;
 }
 
 TEST_P(Form1040, IncomeAndAdjustmentLinesComeFromSummary) {
-  Sum(92) = 400;                          // dependent care benefits
-  Sum(47) = 120;                          // tax-exempt interest
-  Sum(48) = 300;                          // dividends
-  Sum(122) = 1000, Sum(123) = -200;       // Schedule C
-  Sum(57) = -3000;                        // capital loss
-  Sum(49) = 50;                           // distributions, no Schedule D
-  Sum(110) = 900, Sum(112) = 800;         // IRA distributions
-  Sum(100) = 600, Sum(101) = 500;         // pensions
-  Sum(65) = 250;                          // Schedule E
-  Sum(132) = -100;                        // Schedule F
-  Sum(102) = 2000, Sum(103) = 1000;       // social security
-  Sum(15) = 75;                           // other income
-  Sum(104) = 2000;                        // IRA deduction
-  Sum(74) = 1413;                         // self-employment tax
-  Sum(78) = 30;                           // performing artists
-  std::memcpy(store::TaxpayerBuf().text + 481, "Jury duty            ", 21);
+  Sum(sum::kDependentCareBenefits) = 400;                                                // dependent care benefits
+  Sum(sum::kTaxExemptInterest) = 120;                                                    // tax-exempt interest
+  Sum(sum::kDividends) = 300;                                                            // dividends
+  Sum(sum::kScheduleCProfit.taxpayer) = 1000, Sum(sum::kScheduleCProfit.spouse) = -200;  // Schedule C
+  Sum(sum::kCapitalGain) = -3000;                                                        // capital loss
+  Sum(sum::kCapitalGainDistributions) = 50;                                              // distributions, no Schedule D
+  Sum(sum::kIraDistributions.taxpayer) = 900, Sum(sum::kIraTaxable.taxpayer) = 800;      // IRA distributions
+  Sum(sum::kPensions) = 600, Sum(sum::kPensionsTaxable) = 500;                           // pensions
+  Sum(sum::kScheduleETotal) = 250;                                                       // Schedule E
+  Sum(sum::kScheduleFProfit.taxpayer) = -100;                                            // Schedule F
+  Sum(sum::kSocialSecurity) = 2000, Sum(sum::kSocialSecurityTaxable) = 1000;             // social security
+  Sum(sum::kOtherIncome) = 75;                                                           // other income
+  Sum(sum::kIraDeduction.taxpayer) = 2000;                                               // IRA deduction
+  Sum(sum::kSeTax.taxpayer) = 1413;                                                      // self-employment tax
+  Sum(sum::kPerformingArtist.taxpayer) = 30;                                             // performing artists
+  std::memcpy(store::TaxpayerBuf().text + store::tp::kLine22Description, "Jury duty            ",
+              store::tp::kLine22DescriptionWidth);
   P1(a::kStateRefunds) = 10;
   P1(a::kKeoghYours) = 40;
   P1(a::kEarlyWithdrawalPenalty) = 5;
@@ -188,42 +190,42 @@ TEST_P(Form1040, IncomeAndAdjustmentLinesComeFromSummary) {
   EXPECT_EQ(P1Str(a::kOtherIncomeDescription, a::kOtherIncomeDescriptionWidth), "Jury duty            ");
   // P = 400 + 0 + 300 + 10 + 0 + 800 - 3000 + 0 + 500 + 250 - 100 + 0 + 800 + 75 + 50 = 85.
   EXPECT_EQ(P1(a::kTotalIncome), 85 + 1000);
-  EXPECT_EQ(Sum(18), 85 + 120);
+  EXPECT_EQ(Sum(sum::kIncomeForSocialSecurity), 85 + 120);
   EXPECT_EQ(P1(a::kHalfSeTax), 707);  // 706.5 rounded half up
   EXPECT_EQ(P1(a::kKeogh), 40);
-  EXPECT_EQ(Sum(23), 40);
-  EXPECT_EQ(Sum(33), 5);
+  EXPECT_EQ(Sum(sum::kKeogh.taxpayer), 40);
+  EXPECT_EQ(Sum(sum::kEarlyWithdrawalPenalty), 5);
   EXPECT_EQ(P1(a::kWriteInAdjustments), 30);
   EXPECT_EQ(P1(a::kAdjustments), 2000 + 40 + 5 + 30 + 707);
-  EXPECT_EQ(Sum(19), 40 + 5 + 30 + 707);
+  EXPECT_EQ(Sum(sum::kAdjustmentsWithoutIra), 40 + 5 + 30 + 707);
   EXPECT_EQ(P1(a::kAgi), 1085 - 2782);
   // With Schedule D carrying the distributions, line 14 is empty.
-  Sum(45) = 0x20;
+  Sum(sum::kFormData) = 0x20;
   RunPage1();
   EXPECT_EQ(P1(a::kCapitalGainDistributions), 0);
 }
 
 TEST_P(Form1040, TheLine30DescriptionCarriesQpaAndTheAmount) {
   Remarks().collecting = true;
-  Sum(78) = 1200;
+  Sum(sum::kPerformingArtist.taxpayer) = 1200;
   RunPage1();
   EXPECT_EQ(P1Str(a::kLine30Description, 15), "QPA      1,200.");
   RunPage1();  // recomputing keeps it
   EXPECT_EQ(P1Str(a::kLine30Description, 15), "QPA      1,200.");
   // The artists' amount gone and only another write-in left: QPA goes, the amount stays.
-  Sum(78) = 0;
+  Sum(sum::kPerformingArtist.taxpayer) = 0;
   P1(a::kOtherAdjustment) = 75;
   RunPage1();
   EXPECT_EQ(P1Str(a::kLine30Description, 15), "            75.");
   // A description of the user's own with an artists' amount: kept, remark 5.
   std::memcpy(P1Text(a::kLine30Description), "Jury pay       ", 15);
-  Sum(78) = 20;
+  Sum(sum::kPerformingArtist.taxpayer) = 20;
   RunPage1();
   EXPECT_EQ(P1Str(a::kLine30Description, 15), "Jury pay    95.");
   ASSERT_EQ(Remarks().count, 1);
   EXPECT_EQ(Remarks().numbers[0], 5);
   // No amount left: the old figure does not stay in the description.
-  Sum(78) = 0;
+  Sum(sum::kPerformingArtist.taxpayer) = 0;
   P1(a::kOtherAdjustment) = 0;
   RunPage1();
   EXPECT_EQ(P1Str(a::kLine30Description, 15), "Jury pay       ");
@@ -292,14 +294,14 @@ TEST_P(Form1040, TheDeductionOfLine34) {
     *P2Text(b::kLine33bDependent) = c.dependent ? 'Y' : ' ';
     *P2Text(b::kLine33cSpouseItemizes) = c.spouse_itemizes ? 'Y' : ' ';
     *P2Text(b::kItemizeAnyway) = c.itemize_anyway ? 'Y' : ' ';
-    Sum(44) = c.itemized;
-    Sum(17) = c.earned_wages;
+    Sum(sum::kItemizedDeductions) = c.itemized;
+    Sum(sum::kWages) = c.earned_wages;
     RunPage2();
     EXPECT_EQ(P2(b::kStandardDeduction), c.want_standard) << c.name;
     EXPECT_EQ(P2(b::kDeduction), c.want_deduction) << c.name;
     EXPECT_EQ(*P2Text(b::kItemizing), c.want_itemizing) << c.name;
-    EXPECT_EQ(store::TaxpayerBuf().text[425], c.want_itemizing) << c.name;
-    EXPECT_EQ(Sum(28), c.want_standard) << c.name;
+    EXPECT_EQ(store::TaxpayerBuf().text[store::tp::kItemizing], c.want_itemizing) << c.name;
+    EXPECT_EQ(Sum(sum::kStandardDeduction), c.want_standard) << c.name;
     if (c.dependent) {
       EXPECT_EQ(P2(b::kTotalEarnedIncome), c.earned_wages) << c.name;
     }
@@ -309,10 +311,10 @@ TEST_P(Form1040, TheDeductionOfLine34) {
 TEST_P(Form1040, ADependentsEarnedIncomeAddsTheOtherEarnedIncome) {
   ClearPage2();
   *P2Text(b::kLine33bDependent) = 'Y';
-  Sum(122) = 1000;  // Schedule C profit
-  Sum(74) = 141;    // self-employment tax: half is 71 (70.5 rounded up)
-  Sum(132) = 200;   // Schedule F
-  Sum(17) = 500;    // wages
+  Sum(sum::kScheduleCProfit.taxpayer) = 1000;  // Schedule C profit
+  Sum(sum::kSeTax.taxpayer) = 141;             // self-employment tax: half is 71 (70.5 rounded up)
+  Sum(sum::kScheduleFProfit.taxpayer) = 200;   // Schedule F
+  Sum(sum::kWages) = 500;                      // wages
   P2(b::kOtherEarnedIncome) = 100;
   RunPage2();
   EXPECT_EQ(P2(b::kDependentEarnedIncome), 1000 - 71 + 200 + 500);
@@ -330,7 +332,7 @@ TEST_P(Form1040, RemarksOfLines6aAnd33b) {
     Remarks() = RemarkList();
     Remarks().collecting = true;
     ClearPage2();
-    store::TaxpayerBuf().text[429] = c.line6a;
+    store::TaxpayerBuf().text[store::tp::kLine6a] = c.line6a;
     *P2Text(b::kLine33bDependent) = c.line33b;
     RunPage2();
     if (c.remark == 0) {
@@ -344,19 +346,19 @@ TEST_P(Form1040, RemarksOfLines6aAnd33b) {
 
 TEST_P(Form1040, Form8615TaxComesBeforeTheScheduleDTax) {
   ClearPage2();
-  Sum(26) = 80000;
-  Sum(97) = 1234;
-  Sum(58) = 999;
+  Sum(sum::kAgi) = 80000;
+  Sum(sum::kForm8615Tax) = 1234;
+  Sum(sum::kCapitalGainsRateTax) = 999;
   RunPage2();
   EXPECT_EQ(P2(b::kTax), 1234);
   EXPECT_EQ(P2(b::kForm8615Tax), 1234);
   EXPECT_EQ(P2Str(b::kTaxTableBox, 4), "   Y");
-  Sum(97) = 0;
+  Sum(sum::kForm8615Tax) = 0;
   RunPage2();
   EXPECT_EQ(P2(b::kTax), 999);
   EXPECT_EQ(P2(b::kForm8615Tax), 0);
   EXPECT_EQ(P2Str(b::kTaxTableBox, 4), "  Y ");
-  Sum(58) = 0;  // taxable 80,000 - 3,400 - 0 exemptions: the rate schedule
+  Sum(sum::kCapitalGainsRateTax) = 0;  // taxable 80,000 - 3,400 - 0 exemptions: the rate schedule
   RunPage2();
   EXPECT_EQ(P2(b::kTax), ComputeTax(76600, 1));
   EXPECT_EQ(P2Str(b::kTaxTableBox, 4), " Y  ");
@@ -364,51 +366,51 @@ TEST_P(Form1040, Form8615TaxComesBeforeTheScheduleDTax) {
 
 TEST_P(Form1040, CreditsOtherTaxesAndPayments) {
   ClearPage2();
-  Sum(26) = 30000 + 3400;  // taxable income 30,000 for a single filer: tax 5,762
-  store::TaxpayerBuf().text[426] = 'Y';
-  Sum(86) = 100;  // child care credit
-  Sum(70) = 50;   // credit for the elderly
+  Sum(sum::kAgi) = 30000 + 3400;  // taxable income 30,000 for a single filer: tax 5,762
+  store::TaxpayerBuf().text[store::tp::kChildCareAmtLimit] = 'Y';
+  Sum(sum::kChildCareCredit) = 100;  // child care credit
+  Sum(sum::kElderlyCredit) = 50;     // credit for the elderly
   P2(b::kForeignTaxCredit) = 25;
   P2(b::kForm3800Credit) = 10;
   P2(b::kOtherFormCredit) = 5;
   P2(b::kForm8814Tax) = 20;
   P2(b::kForm4972Tax) = 30;
-  Sum(74) = 400, Sum(75) = 300;  // self-employment tax
-  Sum(96) = 70;                   // minimum tax
+  Sum(sum::kSeTax.taxpayer) = 400, Sum(sum::kSeTax.spouse) = 300;  // self-employment tax
+  Sum(sum::kAmt) = 70;                                             // minimum tax
   P2(b::kForm8611Recapture) = 8;
-  Sum(152) = 3, Sum(157) = 4;     // tip taxes
+  Sum(sum::kSsTaxOnTips.taxpayer) = 3, Sum(sum::kMedicareTaxOnTips.spouse) = 4;  // tip taxes
   P2(b::kIraTax) = 9;
-  Sum(116) = 11;                  // advance EIC
+  Sum(sum::kAdvanceEic.taxpayer) = 11;  // advance EIC
   P2(b::kOtherTax) = 12;
   std::memcpy(P2Text(b::kOtherTaxDescription), "Recapture", 9);
-  Sum(8) = 6000;
+  Sum(sum::kFederalWithheld.taxpayer) = 6000;
   P2(b::kWithheld1099) = 100;
   P2(b::kEstimatedPayments) = 200;
-  Sum(71) = 300, Sum(114) = 40;
+  Sum(sum::kEic) = 300, Sum(sum::kExcessSsWithheld) = 40;
   P2(b::kForm4136Credit) = 7;
   RunPage2();
   EXPECT_EQ(P2(b::kTax), 5762);
-  EXPECT_EQ(Sum(30), 5782);
+  EXPECT_EQ(Sum(sum::kTaxPlus8814), 5782);
   EXPECT_EQ(P2(b::kTaxBeforeCredits), 5812);
   EXPECT_EQ(P2Str(b::kLine41Amt, 3), "AMT");
   EXPECT_EQ(P2Str(b::kLine42Amt, 3), "   ");
-  EXPECT_EQ(Sum(32), 25);
+  EXPECT_EQ(Sum(sum::kForeignTaxCredit), 25);
   EXPECT_EQ(P2(b::kOtherCredits), 15);
   EXPECT_EQ(P2(b::kTotalCredits), 190);
   EXPECT_EQ(P2(b::kTaxAfterCredits), 5622);
-  EXPECT_EQ(Sum(27), 5622);
+  EXPECT_EQ(Sum(sum::kTaxAfterCredits), 5622);
   EXPECT_EQ(P2(b::kSeTax), 700);
-  EXPECT_EQ(Sum(16), 8);
+  EXPECT_EQ(Sum(sum::kRecaptureTaxes), 8);
   EXPECT_EQ(P2(b::kSsTaxes), 7);
   EXPECT_EQ(P2(b::kTotalTax), 5622 + 700 + 70 + 8 + 7 + 9 + 11 + 12);
   EXPECT_EQ(P2Str(b::kOtherTaxDescription, b::kOtherTaxDescriptionWidth), "Recapture           12.");
   EXPECT_EQ(P2(b::kWithheld), 6100);
-  EXPECT_EQ(Sum(35), 100);
-  EXPECT_EQ(Sum(34), 7);
+  EXPECT_EQ(Sum(sum::kWithheld1099), 100);
+  EXPECT_EQ(Sum(sum::kForm4136Credit), 7);
   EXPECT_EQ(P2(b::kTotalPayments), 6100 + 200 + 300 + 40 + 7);
   EXPECT_EQ(P2(b::kOverpaid), 6647 - 6439);
   EXPECT_EQ(P2(b::kRefund), 208);
-  EXPECT_EQ(Sum(38), -208);
+  EXPECT_EQ(Sum(sum::kOwedLessRefunded), -208);
 }
 
 struct RefundCase {
@@ -432,25 +434,44 @@ TEST_P(Form1040, RefundAppliedAmountOrAmountOwed) {
   };
   for (const RefundCase& c : cases) {
     ClearPage2();
-    Sum(84) = c.penalty;
+    Sum(sum::kEstimatedTaxPenalty) = c.penalty;
     P2(b::kOtherTax) = c.tax;          // the total tax, through the write-in of line 53
     P2(b::kEstimatedPayments) = c.payments;
     P2(b::kApplyTo1992) = c.apply;
-    Sum(26) = 0;
+    Sum(sum::kAgi) = 0;
     RunPage2();
     ASSERT_EQ(P2(b::kTotalTax), c.tax) << c.name;
     EXPECT_EQ(P2(b::kOverpaid), c.overpaid) << c.name;
     EXPECT_EQ(P2(b::kRefund), c.refund) << c.name;
     EXPECT_EQ(P2(b::kAppliedTo1992), c.applied) << c.name;
-    EXPECT_EQ(Sum(39), c.applied) << c.name;
+    EXPECT_EQ(Sum(sum::kAppliedTo1992), c.applied) << c.name;
     EXPECT_EQ(P2(b::kAmountOwed), c.owed) << c.name;
-    EXPECT_EQ(Sum(38), c.net) << c.name;
+    EXPECT_EQ(Sum(sum::kOwedLessRefunded), c.net) << c.name;
   }
 }
 
 TEST_P(Form1040, IncomesAtTheEdgesOfTheRangeSaturate) {
   SetStatus(2);
-  for (int k : {2, 3, 46, 48, 57, 65, 100, 101, 102, 103, 110, 111, 112, 113, 122, 123, 132, 133, 15, 49})
+  for (int k : {sum::kLine7Wages.taxpayer,
+                sum::kLine7Wages.spouse,
+                sum::kTaxableInterest,
+                sum::kDividends,
+                sum::kCapitalGain,
+                sum::kScheduleETotal,
+                sum::kPensions,
+                sum::kPensionsTaxable,
+                sum::kSocialSecurity,
+                sum::kSocialSecurityTaxable,
+                sum::kIraDistributions.taxpayer,
+                sum::kIraDistributions.spouse,
+                sum::kIraTaxable.taxpayer,
+                sum::kIraTaxable.spouse,
+                sum::kScheduleCProfit.taxpayer,
+                sum::kScheduleCProfit.spouse,
+                sum::kScheduleFProfit.taxpayer,
+                sum::kScheduleFProfit.spouse,
+                sum::kOtherIncome,
+                sum::kCapitalGainDistributions})
     Sum(k) = INT32_MAX;
   P1(a::kStateRefunds) = INT32_MAX;
   P1(a::kKeoghYours) = INT32_MIN;
@@ -464,7 +485,7 @@ TEST_P(Form1040, IncomesAtTheEdgesOfTheRangeSaturate) {
   EXPECT_EQ(P1(a::kAgi), INT32_MAX);  // income less negative adjustments saturates upwards
   EXPECT_EQ(P1(a::kExemptions), INT32_MAX);
   ClearPage2();
-  Sum(74) = Sum(75) = INT32_MAX;
+  Sum(sum::kSeTax.taxpayer) = Sum(sum::kSeTax.spouse) = INT32_MAX;
   RunPage2();
   EXPECT_EQ(P2(b::kExemptionAmount), 0);  // far past the phase-out
   EXPECT_EQ(P2(b::kTaxableIncome), INT32_MAX - 5700);
@@ -475,19 +496,19 @@ TEST_P(Form1040, IncomesAtTheEdgesOfTheRangeSaturate) {
 }
 
 TEST_P(Form1040, LossesGiveANegativeIncomeAndNoTax) {
-  Sum(122) = -60000;  // business loss
-  Sum(2) = 10000;
-  Sum(57) = -3000;
+  Sum(sum::kScheduleCProfit.taxpayer) = -60000;  // business loss
+  Sum(sum::kLine7Wages.taxpayer) = 10000;
+  Sum(sum::kCapitalGain) = -3000;
   RunPage1();
   EXPECT_EQ(P1(a::kTotalIncome), -53000);
-  EXPECT_EQ(Sum(26), -53000);
+  EXPECT_EQ(Sum(sum::kAgi), -53000);
   ClearPage2();
-  store::TaxpayerBuf().text[429] = 'Y';
-  Sum(20) = 1;
+  store::TaxpayerBuf().text[store::tp::kLine6a] = 'Y';
+  Sum(sum::kExemptions) = 1;
   RunPage2();
   EXPECT_EQ(P2(b::kLine35), -56400);
   EXPECT_EQ(P2(b::kExemptionAmount), 2150);
-  EXPECT_EQ(Sum(29), -58550);
+  EXPECT_EQ(Sum(sum::kTaxableIncome), -58550);
   EXPECT_EQ(P2(b::kTaxableIncome), 0);
   EXPECT_EQ(P2(b::kTax), 0);
   EXPECT_EQ(P2(b::kTaxAfterCredits), 0);

@@ -1,11 +1,13 @@
 // The Form 4137 handler ("4137A", one instance per owner, screens 4137 and 4137B): social
 // security and Medicare tax on tips not reported to the employer, against the room left
-// under the 1991 wage bases by the owner's W-2 wages; the results go to Summary[148..157].
+// under the 1991 wage bases by the owner's W-2 wages; the results go to Summary
+// (sum::kUnreportedTips to sum::kMedicareTaxOnTips).
 #include <cstring>
 
 #include "calc/arith.h"
 #include "calc/framework.h"
 #include "calc/instance.h"
+#include "calc/summary.h"
 #include "calc/wages.h"
 #include "console/handler.h"
 #include "screens/area_4137a.h"
@@ -25,9 +27,9 @@ void Compute() {
   const char* ssn = store::TaxpayerBuf().text + (o ? store::tp::kSpouseSsn : store::tp::kTaxpayerSsn);
   std::memcpy(Text() + f::kSsn - 1, ssn, f::kSsnWidth);
   Slot(f::kSsMaximum) = kSocialSecurityWageBase;
-  Slot(f::kSsWages) = Sum(134 + o);
+  Slot(f::kSsWages) = Sum(sum::kSsWages[o]);
   Slot(f::kMedicareMaximum) = kMedicareWageBase;
-  Slot(f::kMedicareWages) = Sum(138 + o);
+  Slot(f::kMedicareWages) = Sum(sum::kMedicareWages[o]);
   // Tips reported beyond those received, or more tips exempt than unreported, leave no
   // unreported tips rather than negative ones that would lower the wages.
   Slot(f::kUnreportedTips) = NonNeg(Sub(Slot(f::kTipsReceived), Slot(f::kTipsReported)));
@@ -41,11 +43,11 @@ void Compute() {
   Slot(f::kMedicareTips) = NonNeg(Min(Slot(f::kTipsSubject), Slot(f::kMedicareRoom)));
   Slot(f::kMedicareTax) = MulDiv(kMedicareRate, Slot(f::kMedicareTips), kMedicareRateScale);
   Slot(f::kTipTax) = Add(Slot(f::kSsTax), Slot(f::kMedicareTax));
-  Sum(148 + o) = Slot(f::kUnreportedTips);
-  Sum(150 + o) = Slot(f::kSsTips);
-  Sum(152 + o) = Slot(f::kSsTax);
-  Sum(154 + o) = Slot(f::kMedicareTips);
-  Sum(156 + o) = Slot(f::kMedicareTax);
+  Sum(sum::kUnreportedTips[o]) = Slot(f::kUnreportedTips);
+  Sum(sum::kTipsSubjectToSs[o]) = Slot(f::kSsTips);
+  Sum(sum::kSsTaxOnTips[o]) = Slot(f::kSsTax);
+  Sum(sum::kTipsSubjectToMedicare[o]) = Slot(f::kMedicareTips);
+  Sum(sum::kMedicareTaxOnTips[o]) = Slot(f::kMedicareTax);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "calc/arith.h"
 #include "calc/framework.h"
+#include "calc/summary.h"
 #include "calc/wages.h"
 #include "console/handler.h"
 #include "screens/area_w020.h"
@@ -15,9 +16,6 @@ namespace {
 namespace oi = screens::area_w020;
 
 constexpr int kRows = 8;
-constexpr int kLine22Text = 481;  // taxpayer text: the description printed on line 22
-constexpr int kLine22Width = 21;
-constexpr int kOtherIncomeSummary = 15;
 constexpr const char* kAttached = "SCHEDULE ATTACHED";
 
 const int kDescription[kRows] = {oi::kDescription1, oi::kDescription2, oi::kDescription3, oi::kDescription4,
@@ -39,16 +37,16 @@ int OtherIncomeHandler(int code) {
   if (code != console::kRecompute) return 1;
   const char* first = Text() + kDescription[0] - 1;
   const int length = TrimmedLength(first, oi::kDescription1Width);
-  bool attached = length > kLine22Width;
+  bool attached = length > store::tp::kLine22DescriptionWidth;
   for (int i = 1; i < kRows && !attached; ++i) {
     attached = TrimmedLength(Text() + kDescription[i] - 1, oi::kDescription1Width) > 0 || Slot(kAmount[i]) != 0;
   }
-  char* line22 = store::TaxpayerBuf().text + kLine22Text;
-  std::memset(line22, ' ', kLine22Width);
+  char* line22 = store::TaxpayerBuf().text + store::tp::kLine22Description;
+  std::memset(line22, ' ', store::tp::kLine22DescriptionWidth);
   if (attached) std::memcpy(line22, kAttached, std::strlen(kAttached));
   else std::memcpy(line22, first, static_cast<size_t>(length));
   Slot(oi::kTotal) = DollarsFromCents(SumSlots(oi::kAmount1, oi::kAmount8));
-  Sum(kOtherIncomeSummary) = Slot(oi::kTotal);
+  Sum(sum::kOtherIncome) = Slot(oi::kTotal);
   return attached ? 1 : 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include "calc/arith.h"
 #include "calc/framework.h"
+#include "calc/summary.h"
 
 namespace calc {
 namespace {
@@ -43,7 +44,7 @@ int32_t ExemptionAmountFor(int32_t exemptions, int32_t agi, int status_index) {
   return NonNeg(Sub(base, MulDiv(base, static_cast<int32_t>(2 * steps), 100)));
 }
 
-int32_t ExemptionAmount() { return ExemptionAmountFor(Sum(20), Sum(26), Status().index); }
+int32_t ExemptionAmount() { return ExemptionAmountFor(Sum(sum::kExemptions), Sum(sum::kAgi), Status().index); }
 
 int32_t StandardDeductionFor(int status_index, int32_t boxes, bool dependent, int32_t earned_income) {
   const int s = ClampIndex(status_index);

@@ -37,8 +37,8 @@ const RateRow* RateSchedule(int status_number);
 // step) by which the adjusted gross income exceeds the status's threshold, 0 past the
 // largest excess. A negative number of exemptions counts as none; the product saturates.
 int32_t ExemptionAmountFor(int32_t exemptions, int32_t agi, int status_index);
-// The same from Summary[20] (exemptions), Summary[26] (adjusted gross income) and the
-// return's filing status.
+// The same from Summary's exemptions (sum::kExemptions) and adjusted gross income
+// (sum::kAgi) and the return's filing status.
 int32_t ExemptionAmount();
 
 // The standard deduction before the spouse-itemizes rule: the basic amount of the status

@@ -3,6 +3,7 @@
 // 1991 maxima, with the sums of both owners and the excess for Form 1040.
 #include "calc/arith.h"
 #include "calc/framework.h"
+#include "calc/summary.h"
 #include "calc/wages.h"
 #include "console/handler.h"
 #include "screens/area_w012.h"
@@ -15,7 +16,6 @@ constexpr int kTaxpayerBlock = 40;
 constexpr int kSpouseBlock = 70;
 constexpr int kBothOwners = 10;  // slots 10..39: the sums of the two blocks
 constexpr int kBlockSize = 30;
-constexpr int kExcessSummary = 114;
 
 static_assert(w012::kTpAdvanceEic == kTaxpayerBlock && w012::kSpAdvanceEic == kSpouseBlock &&
                   w012::kTotalAdvanceEic == kBothOwners && w012::kTotalExcess == kBothOwners + 29,
@@ -28,21 +28,21 @@ int32_t Total(int64_t a, int64_t b, int64_t c = 0) { return FitAmount(a + b + c,
 // Block slot j of the owner: from Summary or worked out, in the order of the block.
 void FillBlock(int base, int p) {
   auto b = [base](int j) -> int32_t& { return Slot(base + j); };
-  b(10) = Sum(136 + p);  // W-2 wages
-  b(11) = Sum(76 + p);   // Form 2106 excess reimbursements
-  b(12) = Sum(148 + p);  // unreported tips (Form 4137)
+  b(10) = Sum(sum::kW2Wages[p]);               // W-2 wages
+  b(11) = Sum(sum::kExcessReimbursements[p]);  // Form 2106 excess reimbursements
+  b(12) = Sum(sum::kUnreportedTips[p]);        // unreported tips (Form 4137)
   b(2) = Total(b(10), b(11), b(12));
-  b(0) = Sum(116 + p);
-  b(1) = Sum(8 + p);
-  b(3) = Sum(4 + p);
-  b(4) = Sum(6 + p);
-  b(5) = Sum(134 + p);
-  b(6) = Sum(138 + p);
-  b(7) = Sum(140 + p);
-  b(8) = Sum(10 + p);
-  b(9) = Sum(118 + p);
-  b(17) = Sum(152 + p);  // social security tax on tips
-  b(23) = Sum(156 + p);  // Medicare tax on tips
+  b(0) = Sum(sum::kAdvanceEic[p]);
+  b(1) = Sum(sum::kFederalWithheld[p]);
+  b(3) = Sum(sum::kChurchIncome[p]);
+  b(4) = Sum(sum::kSsWithheld[p]);
+  b(5) = Sum(sum::kSsWages[p]);
+  b(6) = Sum(sum::kMedicareWages[p]);
+  b(7) = Sum(sum::kMedicareWithheld[p]);
+  b(8) = Sum(sum::kStateWithheld[p]);
+  b(9) = Sum(sum::kLocalWithheld[p]);
+  b(17) = Sum(sum::kSsTaxOnTips[p]);        // social security tax on tips
+  b(23) = Sum(sum::kMedicareTaxOnTips[p]);  // Medicare tax on tips
   b(20) = DollarsFromCents(kMaxSocialSecurityCents);
   b(26) = DollarsFromCents(kMaxMedicareCents);
   b(19) = Total(b(4), b(17), b(18));
@@ -59,7 +59,7 @@ int W2TotalsHandler(int code) {
   FillBlock(kTaxpayerBlock, 0);
   FillBlock(kSpouseBlock, 1);
   for (int j = 0; j < kBlockSize; ++j) Slot(kBothOwners + j) = Total(Slot(kSpouseBlock + j), Slot(kTaxpayerBlock + j));
-  Sum(kExcessSummary) = Slot(w012::kTotalExcess);
+  Sum(sum::kExcessSsWithheld) = Slot(w012::kTotalExcess);
   return 1;
 }
 

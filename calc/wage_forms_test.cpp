@@ -10,6 +10,7 @@
 
 #include "calc/arith.h"
 #include "calc/framework.h"
+#include "calc/summary.h"
 #include "calc/wages.h"
 #include "console/video.h"
 #include "screens/area_4137a.h"
@@ -74,11 +75,11 @@ TEST_F(WageForms, ExcessSocialSecurityAndMedicarePerOwner) {
   };
   for (const Case& c : kCases) {
     SetUp();
-    Sum(6) = c.ss_t;
-    Sum(7) = c.ss_s;
-    Sum(140) = c.medicare_t;
-    Sum(141) = c.medicare_s;
-    Sum(152) = c.tips_ss_t;
+    Sum(sum::kSsWithheld.taxpayer) = c.ss_t;
+    Sum(sum::kSsWithheld.spouse) = c.ss_s;
+    Sum(sum::kMedicareWithheld.taxpayer) = c.medicare_t;
+    Sum(sum::kMedicareWithheld.spouse) = c.medicare_s;
+    Sum(sum::kSsTaxOnTips.taxpayer) = c.tips_ss_t;
     Slot(t::kSpOtherSs) = c.other_ss_s;
     Slot(t::kTpOtherMedicare) = c.other_medicare_t;
     W2TotalsHandler(3);
@@ -91,22 +92,27 @@ TEST_F(WageForms, ExcessSocialSecurityAndMedicarePerOwner) {
     EXPECT_EQ(Slot(t::kSpExcessMedicare), c.excess_medicare_s) << c.medicare_s;
     const int32_t excess = c.excess_ss_t + c.excess_ss_s + c.excess_medicare_t + c.excess_medicare_s;
     EXPECT_EQ(Slot(t::kTotalExcess), excess);
-    EXPECT_EQ(Sum(114), excess);
+    EXPECT_EQ(Sum(sum::kExcessSsWithheld), excess);
   }
 }
 
 TEST_F(WageForms, W2TotalsShowEachOwnersAmountsAndTheirSums) {
   namespace t = screens::area_w012;
-  // Summary index of each block slot j = 0..12 (taxpayer; the spouse's is the next).
-  const int kFrom[13] = {116, 8, -1, 4, 6, 134, 138, 140, 10, 118, 136, 76, 148};
+  // The Summary amounts of each block slot j = 0..12 (none for slot 2, the line 7 wages).
+  constexpr sum::OwnerPair kNone{-1, -1};
+  const sum::OwnerPair kFrom[13] = {sum::kAdvanceEic,    sum::kFederalWithheld,  kNone,
+                                    sum::kChurchIncome,  sum::kSsWithheld,       sum::kSsWages,
+                                    sum::kMedicareWages, sum::kMedicareWithheld, sum::kStateWithheld,
+                                    sum::kLocalWithheld, sum::kW2Wages,          sum::kExcessReimbursements,
+                                    sum::kUnreportedTips};
   for (int j = 0; j < 13; ++j) {
-    if (kFrom[j] < 0) continue;
-    Sum(kFrom[j]) = 1000 + j;
-    Sum(kFrom[j] + 1) = 2000 + j;
+    if (kFrom[j].taxpayer < 0) continue;
+    Sum(kFrom[j].taxpayer) = 1000 + j;
+    Sum(kFrom[j].spouse) = 2000 + j;
   }
   W2TotalsHandler(3);
   for (int j = 0; j < 13; ++j) {
-    if (kFrom[j] < 0) continue;
+    if (kFrom[j].taxpayer < 0) continue;
     EXPECT_EQ(Slot(40 + j), 1000 + j) << j;
     EXPECT_EQ(Slot(70 + j), 2000 + j) << j;
     EXPECT_EQ(Slot(10 + j), 3000 + 2 * j) << j;
@@ -122,10 +128,10 @@ TEST_F(WageForms, W2TotalsShowEachOwnersAmountsAndTheirSums) {
 
 TEST_F(WageForms, W2TotalsSaturateAtTheEdgesOfTheRange) {
   namespace t = screens::area_w012;
-  Sum(136) = INT32_MAX;
-  Sum(137) = INT32_MAX;
-  Sum(148) = INT32_MAX;
-  Sum(6) = INT32_MIN;
+  Sum(sum::kW2Wages.taxpayer) = INT32_MAX;
+  Sum(sum::kW2Wages.spouse) = INT32_MAX;
+  Sum(sum::kUnreportedTips.taxpayer) = INT32_MAX;
+  Sum(sum::kSsWithheld.taxpayer) = INT32_MIN;
   Slot(t::kTpOtherSs) = INT32_MIN;
   Remarks() = RemarkList();
   Remarks().collecting = true;
@@ -147,13 +153,43 @@ TEST_F(WageForms, EachSumOfTheW2TotalsThatLeavesTheRangeRaisesTheRemark) {
     int slot;
     int32_t want;
   } kCases[] = {
-      {"fits", {{136, 2000000000}, {137, 147483647}}, {}, t::kTotalW2Wages, INT32_MAX},
-      {"W-2 wages of both owners", {{136, 2000000000}, {137, 147483648}}, {}, t::kTotalW2Wages, INT32_MAX},
-      {"line 7 wages", {{136, 2000000000}, {76, 100000000}, {148, 47483648}}, {}, t::kTpLine7Wages, INT32_MAX},
-      {"social security tax", {{6, 2000000000}, {152, 147483648}}, {}, t::kTpTotalSs, INT32_MAX},
-      {"other social security tax below", {{7, -2000000000}}, {{t::kSpOtherSs, -147483649}}, t::kSpTotalSs, INT32_MIN},
-      {"Medicare tax", {{140, 2000000000}, {156, 100000000}}, {{t::kTpOtherMedicare, 47483648}}, t::kTpTotalMedicare, INT32_MAX},
-      {"excess", {{6, INT32_MAX}, {140, INT32_MAX}}, {}, t::kTpExcess, INT32_MAX},
+      {"fits",
+       {{sum::kW2Wages.taxpayer, 2000000000}, {sum::kW2Wages.spouse, 147483647}},
+       {},
+       t::kTotalW2Wages,
+       INT32_MAX},
+      {"W-2 wages of both owners",
+       {{sum::kW2Wages.taxpayer, 2000000000}, {sum::kW2Wages.spouse, 147483648}},
+       {},
+       t::kTotalW2Wages,
+       INT32_MAX},
+      {"line 7 wages",
+       {{sum::kW2Wages.taxpayer, 2000000000},
+        {sum::kExcessReimbursements.taxpayer, 100000000},
+        {sum::kUnreportedTips.taxpayer, 47483648}},
+       {},
+       t::kTpLine7Wages,
+       INT32_MAX},
+      {"social security tax",
+       {{sum::kSsWithheld.taxpayer, 2000000000}, {sum::kSsTaxOnTips.taxpayer, 147483648}},
+       {},
+       t::kTpTotalSs,
+       INT32_MAX},
+      {"other social security tax below",
+       {{sum::kSsWithheld.spouse, -2000000000}},
+       {{t::kSpOtherSs, -147483649}},
+       t::kSpTotalSs,
+       INT32_MIN},
+      {"Medicare tax",
+       {{sum::kMedicareWithheld.taxpayer, 2000000000}, {sum::kMedicareTaxOnTips.taxpayer, 100000000}},
+       {{t::kTpOtherMedicare, 47483648}},
+       t::kTpTotalMedicare,
+       INT32_MAX},
+      {"excess",
+       {{sum::kSsWithheld.taxpayer, INT32_MAX}, {sum::kMedicareWithheld.taxpayer, INT32_MAX}},
+       {},
+       t::kTpExcess,
+       INT32_MAX},
   };
   for (const Case& c : kCases) {
     SetUp();
@@ -197,8 +233,8 @@ TEST_F(WageForms, Form4137TaxOnUnreportedTips) {
   for (const Case& c : kCases) {
     SetUp();
     const int o = c.owner == 'S' ? 1 : 0;
-    Sum(134 + o) = c.ss_wages;
-    Sum(138 + o) = c.medicare_wages;
+    Sum(sum::kSsWages[o]) = c.ss_wages;
+    Sum(sum::kMedicareWages[o]) = c.medicare_wages;
     Text()[f::kOwner - 1] = c.owner;
     Slot(f::kTipsReceived) = c.received;
     Slot(f::kTipsReported) = c.reported;
@@ -214,12 +250,12 @@ TEST_F(WageForms, Form4137TaxOnUnreportedTips) {
     EXPECT_EQ(Slot(f::kMedicareTips), c.medicare_tips) << c.received;
     EXPECT_EQ(Slot(f::kMedicareTax), c.medicare_tax) << c.received;
     EXPECT_EQ(Slot(f::kTipTax), c.ss_tax + c.medicare_tax);
-    EXPECT_EQ(Sum(148 + o), c.unreported);
-    EXPECT_EQ(Sum(150 + o), c.ss_tips);
-    EXPECT_EQ(Sum(152 + o), c.ss_tax);
-    EXPECT_EQ(Sum(154 + o), c.medicare_tips);
-    EXPECT_EQ(Sum(156 + o), c.medicare_tax);
-    EXPECT_EQ(Sum(148 + 1 - o), 0);
+    EXPECT_EQ(Sum(sum::kUnreportedTips[o]), c.unreported);
+    EXPECT_EQ(Sum(sum::kTipsSubjectToSs[o]), c.ss_tips);
+    EXPECT_EQ(Sum(sum::kSsTaxOnTips[o]), c.ss_tax);
+    EXPECT_EQ(Sum(sum::kTipsSubjectToMedicare[o]), c.medicare_tips);
+    EXPECT_EQ(Sum(sum::kMedicareTaxOnTips[o]), c.medicare_tax);
+    EXPECT_EQ(Sum(sum::kUnreportedTips[1 - o]), 0);
   }
 }
 
@@ -246,7 +282,7 @@ TEST_F(WageForms, Form4137WithAmountsAtTheEdgesOfTheRange) {
   Slot(f::kTipsReceived) = INT32_MAX;
   Slot(f::kTipsReported) = INT32_MIN;
   Slot(f::kSsRailroad) = INT32_MIN;
-  Sum(134) = INT32_MIN;
+  Sum(sum::kSsWages.taxpayer) = INT32_MIN;
   Form4137Handler(3);
   EXPECT_EQ(Slot(f::kUnreportedTips), INT32_MAX);
   EXPECT_EQ(Slot(f::kSsRoom), INT32_MAX);  // 53,400 less the most negative wages, saturated
@@ -271,7 +307,7 @@ TEST_F(WageForms, OtherIncomeTotalAndTheLine22Description) {
   };
   for (const Case& c : kCases) {
     SetUp();
-    std::memset(store::TaxpayerBuf().text + 481, 'x', 21);
+    std::memset(store::TaxpayerBuf().text + store::tp::kLine22Description, 'x', store::tp::kLine22DescriptionWidth);
     PutText(oi::kDescription1, c.first);
     PutText(oi::kDescription2, c.second);
     Slot(oi::kAmount1) = 10050;
@@ -287,16 +323,16 @@ TEST_F(WageForms, OtherIncomeTotalAndTheLine22Description) {
   for (int i = 0; i < 8; ++i) Slot(i) = 12525;  // 125.25 each
   OtherIncomeHandler(3);
   EXPECT_EQ(Slot(oi::kTotal), 1002);  // 1,002.00
-  EXPECT_EQ(Sum(15), 1002);
+  EXPECT_EQ(Sum(sum::kOtherIncome), 1002);
   // Losses entered as negative amounts lower the total; the range saturates.
   SetUp();
   Slot(0) = -5050;
   OtherIncomeHandler(3);
-  EXPECT_EQ(Sum(15), -51);
+  EXPECT_EQ(Sum(sum::kOtherIncome), -51);
   Slot(0) = INT32_MAX;
   Slot(1) = INT32_MAX;
   OtherIncomeHandler(3);
-  EXPECT_EQ(Sum(15), DollarsFromCents(INT32_MAX));
+  EXPECT_EQ(Sum(sum::kOtherIncome), DollarsFromCents(INT32_MAX));
 }
 
 TEST_F(WageForms, SupplementalScheduleTotal) {

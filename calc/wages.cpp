@@ -9,6 +9,7 @@
 #include "calc/calculate.h"
 #include "calc/framework.h"
 #include "calc/instance.h"
+#include "calc/summary.h"
 #include "console/handler.h"
 #include "screens/area_w010.h"
 #include "store/nav.h"
@@ -27,12 +28,6 @@ constexpr int kSsWagesTipsSlot = 15;
 static_assert(w2::kSsWithheld == 1 && w2::kMedicareWithheld == 3 && w2::kSsWages == 5 &&
                   w2::kSsTips == 6 && w2::kAdvanceEic == kW2FirstSlot && w2::kLocalTax == 19,
               "the W-2 screen keeps the slots of the stored W-2 forms");
-
-// Summary indexes of the line 7 wages (T/S) and of the parts added to the W-2 wages.
-constexpr int kLine7Wages = 2;
-constexpr int kUnreportedTips = 148;
-constexpr int kW2Wages = 136;
-constexpr int kExcessReimbursements = 76;
 
 // accumulator[k][p]: amount k of owner p in cents. On a screen visit it holds the totals
 // without the W-2 being edited; during the complete calculation, the sum so far. They are
@@ -74,8 +69,9 @@ void ComputeInstance(int owner) {
 
 void PublishLine7Wages() {
   for (int p = 0; p < 2; ++p) {
-    const int64_t wages = int64_t{Sum(kUnreportedTips + p)} + Sum(kW2Wages + p) + Sum(kExcessReimbursements + p);
-    Sum(kLine7Wages + p) = FitAmount(wages, kRemarkW2TotalTooLarge);
+    const int64_t wages =
+        int64_t{Sum(sum::kUnreportedTips[p])} + Sum(sum::kW2Wages[p]) + Sum(sum::kExcessReimbursements[p]);
+    Sum(sum::kLine7Wages[p]) = FitAmount(wages, kRemarkW2TotalTooLarge);
   }
 }
 
@@ -85,7 +81,7 @@ void Publish(bool with_this, int owner) {
   for (int p = 0; p < 2; ++p) {
     for (int k = 0; k < kW2Amounts; ++k) {
       const int64_t cents = g_acc[k][p] + (with_this ? ThisW2(k, p, owner) : 0);
-      Sum(kW2Summary[k] + p) = TotalDollars(cents);
+      Sum(kW2Summary[k][p]) = TotalDollars(cents);
     }
   }
   PublishLine7Wages();
@@ -105,7 +101,7 @@ bool ExactTotalsHold() {
   if (!g_exact.valid || g_exact.reference != store::Nav().reference) return false;
   for (int p = 0; p < 2; ++p) {
     for (int k = 0; k < kW2Amounts; ++k) {
-      if (RoundedDollars(g_exact.all[k][p]) != Sum(kW2Summary[k] + p)) return false;
+      if (RoundedDollars(g_exact.all[k][p]) != Sum(kW2Summary[k][p])) return false;
     }
   }
   return true;
@@ -117,7 +113,7 @@ void TakeOutThisW2() {
   const bool exact = ExactTotalsHold();
   for (int p = 0; p < 2; ++p) {
     for (int k = 0; k < kW2Amounts; ++k) {
-      const int64_t all = exact ? g_exact.all[k][p] : int64_t{Sum(kW2Summary[k] + p)} * 100;
+      const int64_t all = exact ? g_exact.all[k][p] : int64_t{Sum(kW2Summary[k][p])} * 100;
       g_acc[k][p] = all - ThisW2(k, p, owner);
     }
   }

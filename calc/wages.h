@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "calc/summary.h"
+
 namespace calc {
 
 // The W-2 form ("W010" with a letter). On the screen, code 2 takes this W-2 out of the
@@ -21,10 +23,12 @@ bool W2SpouseOnSeparateReturn();
 void ResetW2Totals();
 
 // The ten W-2 amounts published per owner: the W-2 slot of amount k is kW2FirstSlot + k,
-// its Summary index kW2Summary[k] for the taxpayer and the next one for the spouse.
+// its Summary indexes kW2Summary[k] (owner pairs).
 inline constexpr int kW2Amounts = 10;
 inline constexpr int kW2FirstSlot = 10;
-inline constexpr int kW2Summary[kW2Amounts] = {116, 8, 136, 4, 6, 134, 138, 140, 10, 118};
+inline constexpr sum::OwnerPair kW2Summary[kW2Amounts] = {
+    sum::kAdvanceEic, sum::kFederalWithheld, sum::kW2Wages,          sum::kChurchIncome,  sum::kSsWithheld,
+    sum::kSsWages,    sum::kMedicareWages,   sum::kMedicareWithheld, sum::kStateWithheld, sum::kLocalWithheld};
 // The 1991 maxima of one employer's withholding, in cents: 6.2 % of the social security
 // wage base of 53,400 and 1.45 % of the Medicare wage base of 125,000.
 inline constexpr int32_t kMaxSocialSecurityCents = 331080;
@@ -33,11 +37,11 @@ inline constexpr int32_t kSocialSecurityWageBase = 53400;
 inline constexpr int32_t kMedicareWageBase = 125000;
 
 // The W-2 totals ("W012", screens W2T and W2X): the totals per owner from Summary and the
-// excess social security and Medicare tax withheld; Summary[114] gets the excess.
+// excess social security and Medicare tax withheld; Summary gets the excess (sum::kExcessSsWithheld).
 int W2TotalsHandler(int code);
 
 // Form 4137 ("4137A" with the owner letter T or S): tax on tips not reported to the
-// employer; its results go to Summary[148..157].
+// employer; its results go to Summary from sum::kUnreportedTips to sum::kMedicareTaxOnTips.
 int Form4137Handler(int code);
 
 // Other income ("W020"): eight described amounts for Form 1040 line 22. Code 3 answers 1

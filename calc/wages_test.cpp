@@ -1,6 +1,8 @@
 // Tests of the W-2 form's handler: the capped withholding of one W-2, the totals in cents
 // published to Summary in whole dollars, the subtract-then-add of a W-2 edited on the
 // screen, the rebuild of the complete calculation, remark 3 and the spouse flag.
+#include "calc/wages.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,7 +12,7 @@
 
 #include "calc/arith.h"
 #include "calc/framework.h"
-#include "calc/wages.h"
+#include "calc/summary.h"
 #include "console/video.h"
 #include "screens/area_w010.h"
 #include "store/nav.h"
@@ -151,13 +153,18 @@ TEST_F(W2, EachAmountIsPublishedInDollarsAtItsSummaryIndexPerOwner) {
       const int kTyped[kW2Amounts] = {10, 11, 12, 13, w2::kSsWithheld, w2::kSsWages, 16, w2::kMedicareWithheld, 18, 19};
       Type(kTyped[k], 12350);  // 123.50
       const int p = owner == 'S' ? 1 : 0;
-      EXPECT_EQ(Sum(kW2Summary[k] + p), 124) << "k " << k << " owner " << owner;
-      EXPECT_EQ(Sum(kW2Summary[k] + 1 - p), 0) << "k " << k << " owner " << owner;
+      EXPECT_EQ(Sum(kW2Summary[k][p]), 124) << "k " << k << " owner " << owner;
+      EXPECT_EQ(Sum(kW2Summary[k][1 - p]), 0) << "k " << k << " owner " << owner;
     }
   }
-  // The Summary indexes of the ten amounts, in order.
-  const int kWant[kW2Amounts] = {116, 8, 136, 4, 6, 134, 138, 140, 10, 118};
-  for (int k = 0; k < kW2Amounts; ++k) EXPECT_EQ(kW2Summary[k], kWant[k]);
+  // The Summary amounts of the ten W-2 amounts, in the order of their W-2 slots.
+  const sum::OwnerPair kWant[kW2Amounts] = {
+      sum::kAdvanceEic, sum::kFederalWithheld, sum::kW2Wages,          sum::kChurchIncome,  sum::kSsWithheld,
+      sum::kSsWages,    sum::kMedicareWages,   sum::kMedicareWithheld, sum::kStateWithheld, sum::kLocalWithheld};
+  for (int k = 0; k < kW2Amounts; ++k) {
+    EXPECT_EQ(kW2Summary[k].taxpayer, kWant[k].taxpayer) << k;
+    EXPECT_EQ(kW2Summary[k].spouse, kWant[k].spouse) << k;
+  }
 }
 
 TEST_F(W2, DollarsFromCentsRoundsHalvesAwayFromZero) {
@@ -168,41 +175,41 @@ TEST_F(W2, DollarsFromCentsRoundsHalvesAwayFromZero) {
     SetUp();
     Open('A');
     Type(w2::kWages, c.cents);
-    EXPECT_EQ(Sum(136), c.dollars) << c.cents;
+    EXPECT_EQ(Sum(sum::kW2Wages.taxpayer), c.dollars) << c.cents;
   }
 }
 
 TEST_F(W2, Line7WagesAddUnreportedTipsAndExcessReimbursements) {
-  Sum(148) = 300;  // unreported tips of the taxpayer (Form 4137)
-  Sum(76) = 45;    // Form 2106 excess reimbursements
-  Sum(77) = 10;
+  Sum(sum::kUnreportedTips.taxpayer) = 300;       // unreported tips of the taxpayer (Form 4137)
+  Sum(sum::kExcessReimbursements.taxpayer) = 45;  // Form 2106 excess reimbursements
+  Sum(sum::kExcessReimbursements.spouse) = 10;
   Enter('A', 'T', {{w2::kWages, 1000000}});
   Enter('B', 'S', {{w2::kWages, 200000}});
-  EXPECT_EQ(Sum(2), 10000 + 300 + 45);
-  EXPECT_EQ(Sum(3), 2000 + 10);
+  EXPECT_EQ(Sum(sum::kLine7Wages.taxpayer), 10000 + 300 + 45);
+  EXPECT_EQ(Sum(sum::kLine7Wages.spouse), 2000 + 10);
 }
 
 TEST_F(W2, EditingOneW2TwiceKeepsTheTotalsTheSumOverAllW2s) {
   Enter('A', 'T', {{w2::kWages, 100000}, {w2::kFederalWithheld, 10000}});
   Enter('B', 'T', {{w2::kWages, 250040}, {w2::kFederalWithheld, 20000}});
   Enter('C', 'S', {{w2::kWages, 70000}, {w2::kFederalWithheld, 5000}});
-  EXPECT_EQ(Sum(136), 3500);
+  EXPECT_EQ(Sum(sum::kW2Wages.taxpayer), 3500);
   // Raising A's wages from 1,000.00 to 1,500.00 raises the taxpayer's by 500 at once,
   // without the other W-2s being read.
   Open('A');
   Type(w2::kWages, 150000);
-  EXPECT_EQ(Sum(136), 4000);
+  EXPECT_EQ(Sum(sum::kW2Wages.taxpayer), 4000);
   Type(w2::kWages, 180025);  // edited again in the same visit
-  EXPECT_EQ(Sum(136), 4301);  // 1,800.25 + 2,500.40 = 4,300.65
-  EXPECT_EQ(Sum(137), 700);
+  EXPECT_EQ(Sum(sum::kW2Wages.taxpayer), 4301);  // 1,800.25 + 2,500.40 = 4,300.65
+  EXPECT_EQ(Sum(sum::kW2Wages.spouse), 700);
   Leave();
   // A second visit of another W-2, edited twice as well.
   Open('C');
   Type(w2::kFederalWithheld, 6000);
   Type(w2::kFederalWithheld, 7550);
   Leave();
-  EXPECT_EQ(Sum(8), 300);
-  EXPECT_EQ(Sum(9), 76);  // 75.50
+  EXPECT_EQ(Sum(sum::kFederalWithheld.taxpayer), 300);
+  EXPECT_EQ(Sum(sum::kFederalWithheld.spouse), 76);  // 75.50
   // The complete calculation's rebuild from the stored W-2s gives the same totals.
   int32_t before[300];
   std::memcpy(before, store::Summary(), sizeof before);
@@ -215,28 +222,28 @@ TEST_F(W2, MovingAW2ToTheOtherOwnerMovesItsAmounts) {
   Enter('B', 'T', {{w2::kWages, 300000}});
   Open('B');
   TypeOwner('S');
-  EXPECT_EQ(Sum(136), 5000);
-  EXPECT_EQ(Sum(137), 3000);
+  EXPECT_EQ(Sum(sum::kW2Wages.taxpayer), 5000);
+  EXPECT_EQ(Sum(sum::kW2Wages.spouse), 3000);
   Leave();
   CalculateAll();
-  EXPECT_EQ(Sum(136), 5000);
-  EXPECT_EQ(Sum(137), 3000);
+  EXPECT_EQ(Sum(sum::kW2Wages.taxpayer), 5000);
+  EXPECT_EQ(Sum(sum::kW2Wages.spouse), 3000);
 }
 
 TEST_F(W2, TheCompleteCalculationRoundsEachTotalOnce) {
   Enter('A', 'T', {{w2::kWages, 2000050}});
   Enter('B', 'T', {{w2::kWages, 1000050}});
   // Stale totals (an older calculation) are replaced, not added to.
-  for (int i = 0; i < 300; ++i) store::Summary()[i] = 999;
-  store::Summary()[148] = store::Summary()[149] = 0;
-  store::Summary()[76] = store::Summary()[77] = 0;
+  for (int i = 0; i < store::tp::kSummaryCount; ++i) store::Summary()[i] = 999;
+  store::Summary()[sum::kUnreportedTips.taxpayer] = store::Summary()[sum::kUnreportedTips.spouse] = 0;
+  store::Summary()[sum::kExcessReimbursements.taxpayer] = store::Summary()[sum::kExcessReimbursements.spouse] = 0;
   CalculateAll();
-  EXPECT_EQ(Sum(136), 30001);  // 3,000,100 cents rounded once, not 20,001 + 10,001
-  EXPECT_EQ(Sum(2), 30001);
+  EXPECT_EQ(Sum(sum::kW2Wages.taxpayer), 30001);  // 3,000,100 cents rounded once, not 20,001 + 10,001
+  EXPECT_EQ(Sum(sum::kLine7Wages.taxpayer), 30001);
   for (int k = 0; k < kW2Amounts; ++k) {
-    EXPECT_EQ(Sum(kW2Summary[k] + 1), 0) << k;
-    if (kW2Summary[k] != 136) {
-      EXPECT_EQ(Sum(kW2Summary[k]), 0) << k;
+    EXPECT_EQ(Sum(kW2Summary[k].spouse), 0) << k;
+    if (kW2Summary[k].taxpayer != sum::kW2Wages.taxpayer) {
+      EXPECT_EQ(Sum(kW2Summary[k].taxpayer), 0) << k;
     }
   }
 }
@@ -246,21 +253,21 @@ TEST_F(W2, AVisitInThisRunKeepsTheCentsOfTheOtherW2s) {
   // the 2,000,100 that Summary's whole dollars would give back.
   Enter('A', 'T', {{w2::kWages, 2000050}});
   Enter('B', 'T', {{w2::kWages, 1000050}});
-  EXPECT_EQ(Sum(136), 30001);
+  EXPECT_EQ(Sum(sum::kW2Wages.taxpayer), 30001);
   // In a new run only the dollars of Summary are known: the visit of a new W-2 rebuilds the
   // totals from them, and the complete calculation sets them right again.
   stored_.erase('B');
   CalculateAll();
-  ASSERT_EQ(Sum(136), 20001);
+  ASSERT_EQ(Sum(sum::kW2Wages.taxpayer), 20001);
   ResetW2Totals();
   Enter('B', 'T', {{w2::kWages, 1000050}});
-  EXPECT_EQ(Sum(136), 30002);
+  EXPECT_EQ(Sum(sum::kW2Wages.taxpayer), 30002);
   CalculateAll();
-  EXPECT_EQ(Sum(136), 30001);
+  EXPECT_EQ(Sum(sum::kW2Wages.taxpayer), 30001);
   // Totals that no longer round to Summary (changed elsewhere) are not trusted.
-  Sum(136) = 50000;
+  Sum(sum::kW2Wages.taxpayer) = 50000;
   Open('C');
-  EXPECT_EQ(Sum(136), 50000);
+  EXPECT_EQ(Sum(sum::kW2Wages.taxpayer), 50000);
 }
 
 TEST_F(W2, ErasingAW2TakesItOutOfTheTotals) {
@@ -273,8 +280,8 @@ TEST_F(W2, ErasingAW2TakesItOutOfTheTotals) {
   Load('B');
   W2Handler(2);
   W2Handler(3);
-  EXPECT_EQ(Sum(136), 4000);
-  EXPECT_EQ(Sum(6), 248);
+  EXPECT_EQ(Sum(sum::kW2Wages.taxpayer), 4000);
+  EXPECT_EQ(Sum(sum::kSsWithheld.taxpayer), 248);
 }
 
 TEST_F(W2, RemarkThreeWhenOneEmployerWithheldMoreThanTheMaximum) {
@@ -297,7 +304,7 @@ TEST_F(W2, RemarkThreeWhenOneEmployerWithheldMoreThanTheMaximum) {
     bool raised = false;
     for (int i = 0; i < Remarks().count; ++i) raised |= Remarks().numbers[i] == 3;
     EXPECT_EQ(raised, c.remark) << c.ss << " " << c.medicare;
-    EXPECT_EQ(Sum(6), DollarsFromCents(Min(c.ss, 331080)));
+    EXPECT_EQ(Sum(sum::kSsWithheld.taxpayer), DollarsFromCents(Min(c.ss, 331080)));
   }
   // Two employers under the maximum each raise no remark: their excess is a credit.
   SetUp();
@@ -307,7 +314,7 @@ TEST_F(W2, RemarkThreeWhenOneEmployerWithheldMoreThanTheMaximum) {
   Remarks().collecting = true;
   CalculateAll();
   EXPECT_EQ(Remarks().count, 0);
-  EXPECT_EQ(Sum(6), 4000);
+  EXPECT_EQ(Sum(sum::kSsWithheld.taxpayer), 4000);
 }
 
 TEST_F(W2, AStoredW2WithoutItsDerivedValuesIsWorkedOutByTheCalculation) {
@@ -320,17 +327,17 @@ TEST_F(W2, AStoredW2WithoutItsDerivedValuesIsWorkedOutByTheCalculation) {
   Remarks().collecting = true;
   CalculateAll();
   EXPECT_EQ(Remarks().count, 0);  // 3,000.00 is under the maximum
-  EXPECT_EQ(Sum(6), 3000);
-  EXPECT_EQ(Sum(134), 40000);
+  EXPECT_EQ(Sum(sum::kSsWithheld.taxpayer), 3000);
+  EXPECT_EQ(Sum(sum::kSsWages.taxpayer), 40000);
 }
 
 TEST_F(W2, SpouseW2OnAReturnThatIsNotJoint) {
   store::Status() = store::FilingStatus{0, false, false};  // single
   Enter('A', 'S', {{w2::kWages, 1234500}});
-  EXPECT_EQ(Sum(137), 12345);
+  EXPECT_EQ(Sum(sum::kW2Wages.spouse), 12345);
   CalculateAll();
   EXPECT_TRUE(W2SpouseOnSeparateReturn());
-  EXPECT_EQ(Sum(137), 12345);
+  EXPECT_EQ(Sum(sum::kW2Wages.spouse), 12345);
   // On a joint return the same W-2 sets no flag.
   store::Status() = store::FilingStatus{1, true, false};
   CalculateAll();
@@ -349,30 +356,30 @@ TEST_F(W2, TotalsBeyondTheCentsOfOneAmountAreKeptWhole) {
   // dollars do not.
   Enter('A', 'T', {{w2::kWages, 1500000000}, {w2::kSsWages, 1500000000}, {w2::kLocalTax, -2000000000}});
   Enter('B', 'T', {{w2::kWages, 1500000000}, {w2::kSsWages, 1500000000}, {w2::kLocalTax, -2000000000}});
-  EXPECT_EQ(Sum(136), 30000000);
-  EXPECT_EQ(Sum(2), 30000000);
-  EXPECT_EQ(Sum(134), 30000000);
-  EXPECT_EQ(Sum(118), -40000000);
+  EXPECT_EQ(Sum(sum::kW2Wages.taxpayer), 30000000);
+  EXPECT_EQ(Sum(sum::kLine7Wages.taxpayer), 30000000);
+  EXPECT_EQ(Sum(sum::kSsWages.taxpayer), 30000000);
+  EXPECT_EQ(Sum(sum::kLocalWithheld.taxpayer), -40000000);
   Remarks().collecting = true;
   CalculateAll();
-  EXPECT_EQ(Sum(136), 30000000);
-  EXPECT_EQ(Sum(2), 30000000);
-  EXPECT_EQ(Sum(134), 30000000);
-  EXPECT_EQ(Sum(118), -40000000);
+  EXPECT_EQ(Sum(sum::kW2Wages.taxpayer), 30000000);
+  EXPECT_EQ(Sum(sum::kLine7Wages.taxpayer), 30000000);
+  EXPECT_EQ(Sum(sum::kSsWages.taxpayer), 30000000);
+  EXPECT_EQ(Sum(sum::kLocalWithheld.taxpayer), -40000000);
   EXPECT_EQ(Remarks().count, 0) << "every total fits its amount";
   // A visit of one of them edits the total in whole cents.
   Open('B');
   Type(w2::kWages, 1500000001);
-  EXPECT_EQ(Sum(136), 30000000);
+  EXPECT_EQ(Sum(sum::kW2Wages.taxpayer), 30000000);
   Type(w2::kWages, 1500000050);
-  EXPECT_EQ(Sum(136), 30000001);
+  EXPECT_EQ(Sum(sum::kW2Wages.taxpayer), 30000001);
   // Twenty-six W-2s at the largest amount still fit: 558,345,748.22.
   SetUp();
   stored_.clear();
   for (char letter = 'A'; letter <= 'Z'; ++letter) Enter(letter, 'S', {{w2::kWages, INT32_MAX}});
   Remarks().collecting = true;
   CalculateAll();
-  EXPECT_EQ(Sum(137), 558345748);
+  EXPECT_EQ(Sum(sum::kW2Wages.spouse), 558345748);
   EXPECT_EQ(Remarks().count, 0);
 }
 
@@ -392,15 +399,15 @@ TEST_F(W2, ASumBeyondTheRangeStopsAtItsEndWithTheRemark) {
   for (const Case& c : kCases) {
     SetUp();
     stored_.clear();
-    Sum(76) = c.excess_reimbursements;
+    Sum(sum::kExcessReimbursements.taxpayer) = c.excess_reimbursements;
     Enter('A', 'T', {{w2::kWages, 1500000000}, {w2::kSsWages, 2000000000}, {w2::kSsTips, c.ss_tips}});
     Enter('B', 'T', {{w2::kWages, 1500000000}});
     Remarks().collecting = true;
     CalculateAll();
     Remarks().collecting = false;
-    EXPECT_EQ(Sum(2), c.line7) << c.name;
+    EXPECT_EQ(Sum(sum::kLine7Wages.taxpayer), c.line7) << c.name;
     EXPECT_EQ(stored_['A'].slots[15], c.ss_wages_and_tips) << c.name;
-    EXPECT_EQ(Sum(136), 30000000) << c.name;
+    EXPECT_EQ(Sum(sum::kW2Wages.taxpayer), 30000000) << c.name;
     EXPECT_EQ(RemarkRaised(kRemarkW2TotalTooLarge), c.remark) << c.name;
   }
   EXPECT_NE(std::string(kRemarkTexts[kRemarkW2TotalTooLarge]).find("W-2 total is too large"), std::string::npos);
@@ -409,13 +416,13 @@ TEST_F(W2, ASumBeyondTheRangeStopsAtItsEndWithTheRemark) {
 TEST_F(W2, SummaryAtTheEdgeOfTheRangeReadBackOnAVisitStaysThere) {
   Enter('A', 'T', {{w2::kWages, 2000000000}});
   ResetW2Totals();
-  Sum(136) = INT32_MAX;
-  Sum(137) = INT32_MIN;
+  Sum(sum::kW2Wages.taxpayer) = INT32_MAX;
+  Sum(sum::kW2Wages.spouse) = INT32_MIN;
   Open('A');
-  EXPECT_EQ(Sum(136), INT32_MAX);
-  EXPECT_EQ(Sum(137), INT32_MIN);
+  EXPECT_EQ(Sum(sum::kW2Wages.taxpayer), INT32_MAX);
+  EXPECT_EQ(Sum(sum::kW2Wages.spouse), INT32_MIN);
   Type(w2::kWages, 2100000000);  // one million more: beyond the range, it stops at the end
-  EXPECT_EQ(Sum(136), INT32_MAX);
+  EXPECT_EQ(Sum(sum::kW2Wages.taxpayer), INT32_MAX);
 }
 
 TEST_F(W2, TheHandlerAnswersOfAMultiInstanceForm) {

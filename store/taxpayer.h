@@ -6,22 +6,50 @@
 #include <cstdint>
 #include <string>
 
+#include "screens/area_0010.h"
+
 namespace store {
 
-// Places in the taxpayer record (text offsets from 0; numeric slots).
+// Places in the taxpayer record: text offsets count the bytes of the string area from 0
+// (the TPI screen source's area indexes count them from 1: the checks below keep the two in
+// step); numeric slots count from 0, as the screen's numeric elements do. Every offset of the record that a program part uses
+// is named here.
 namespace tp {
 inline constexpr int kSearchKey = 0;      // 6 characters
 inline constexpr int kFilingStatus = 8;   // "1".."5"
 inline constexpr int kName = 30;          // 45 characters
 inline constexpr int kTaxpayerSsn = 190;  // 11
 inline constexpr int kSpouseSsn = 201;    // 11
-inline constexpr int kStatusArea = 412;   // 100 characters of the calculation
-inline constexpr int kCalcStatus = 412;   // "C" = calculate again
-inline constexpr int kCalculatedOnce = 415;
+// The calculation's status area, 100 characters from offset 412, saved with the record.
+inline constexpr int kStatusArea = 412;
+inline constexpr int kStatusAreaSize = 100;
+inline constexpr int kCalcStatus = 412;          // "C" = calculate again, blank = calculated
+inline constexpr int kStatusAtCalcStart = 413;   // filing status digit as the last calculation started
+inline constexpr int kStatusLastCalc = 414;      // filing status digit of the last complete calculation
+inline constexpr int kCalculatedOnce = 415;      // "1" once a complete calculation has run
+inline constexpr int kIraWorksheetKind = 422;    // "0".."2"
+inline constexpr int kItemizing = 425;           // "Y" itemizing, "N" standard deduction
+inline constexpr int kChildCareAmtLimit = 426;   // "Y": child care credit limited by the minimum tax
+inline constexpr int kSeparateLivedApart = 427;  // "D": a separate filer lived apart (1040 line 21a mark)
+inline constexpr int kElderlyAmtLimit = 428;     // "Y": credit for the elderly limited by the minimum tax
+inline constexpr int kLine6a = 429;              // copy of Form 1040 line 6a ("Y" = checked)
+inline constexpr int kLine6b = 430;              // copy of Form 1040 line 6b
+inline constexpr int kLine22Description = 481;   // 21 characters, Form 1040 line 22
+inline constexpr int kLine22DescriptionWidth = 21;
 inline constexpr int kPreparerSlot = 1;
 inline constexpr int kSummarySlot = 10;   // Summary[0] is slot 10
 inline constexpr int kSummaryCount = 300;
 }  // namespace tp
+
+namespace tp_check {
+namespace tpi = screens::area_0010;
+static_assert(tp::kSearchKey == tpi::kSearchKey - 1 && tpi::kSearchKeyWidth == 6);
+static_assert(tp::kFilingStatus == tpi::kFilingStatus - 1 && tpi::kFilingStatusWidth == 1);
+static_assert(tp::kName == tpi::kNames - 1 && tpi::kNamesWidth == 45);
+static_assert(tp::kTaxpayerSsn == tpi::kTaxpayerSsn - 1 && tpi::kTaxpayerSsnWidth == 11);
+static_assert(tp::kSpouseSsn == tpi::kSpouseSsn - 1 && tpi::kSpouseSsnWidth == 11);
+static_assert(tp::kPreparerSlot == tpi::kPreparer);
+}  // namespace tp_check
 
 // The filing status as every form uses it: index 0..4, joint (2) and separate (3).
 struct FilingStatus {

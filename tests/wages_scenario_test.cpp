@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/summary.h"
 #include "lio/lio.h"
 #include "platform/keys.h"
 #include "store/check.h"
@@ -145,12 +146,12 @@ TEST(Wages, JointReturnWithAW2OfEachSpouseAndTheTotals) {
     EXPECT_EQ(store::ScreenBuffer().numeric[58], 2000);
     EXPECT_EQ(store::ScreenBuffer().numeric[39], 549);
     ASSERT_EQ(store::GetTp(), 1);
-    EXPECT_EQ(store::Summary()[136], 30001);
-    EXPECT_EQ(store::Summary()[137], 20000);
-    EXPECT_EQ(store::Summary()[2], 30001);
-    EXPECT_EQ(store::Summary()[8], 3000);
-    EXPECT_EQ(store::Summary()[9], 1500);
-    EXPECT_EQ(store::Summary()[114], 549);
+    EXPECT_EQ(store::Summary()[calc::sum::kW2Wages.taxpayer], 30001);
+    EXPECT_EQ(store::Summary()[calc::sum::kW2Wages.spouse], 20000);
+    EXPECT_EQ(store::Summary()[calc::sum::kLine7Wages.taxpayer], 30001);
+    EXPECT_EQ(store::Summary()[calc::sum::kFederalWithheld.taxpayer], 3000);
+    EXPECT_EQ(store::Summary()[calc::sum::kFederalWithheld.spouse], 1500);
+    EXPECT_EQ(store::Summary()[calc::sum::kExcessSsWithheld], 549);
   }
   EXPECT_TRUE(store::CheckDataDir(dir.path()).ok());
 }
@@ -173,9 +174,9 @@ TEST(Wages, TheCompleteCalculationRaisesTheW2Remarks) {
   Stored s(dir);
   store::Nav().reference = 5;
   ASSERT_EQ(store::GetTp(), 1);
-  EXPECT_EQ(store::Summary()[137], 60000);
-  EXPECT_EQ(store::Summary()[7], 3311);  // capped at the maximum of one employer
-  EXPECT_EQ(store::Summary()[136], 0);
+  EXPECT_EQ(store::Summary()[calc::sum::kW2Wages.spouse], 60000);
+  EXPECT_EQ(store::Summary()[calc::sum::kSsWithheld.spouse], 3311);  // capped at the maximum of one employer
+  EXPECT_EQ(store::Summary()[calc::sum::kW2Wages.taxpayer], 0);
 }
 
 std::string ReadFile(const std::string& path) {

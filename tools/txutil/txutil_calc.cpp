@@ -10,6 +10,7 @@
 #include "calc/arith.h"
 #include "calc/calculate.h"
 #include "calc/framework.h"
+#include "calc/summary.h"
 #include "console/boxes.h"
 #include "console/picture.h"
 #include "console/video.h"
@@ -96,15 +97,15 @@ void PrintReturn(int32_t ref, int remarks, std::string& out) {
   char line[160];
   std::snprintf(line, sizeof line, "return %05d  %s\n", static_cast<int>(ref), Trimmed(store::TaxpayerName()).c_str());
   out += line;
-  const int32_t owed = calc::Sum(38);
+  const int32_t owed = calc::Sum(calc::sum::kOwedLessRefunded);
   struct Row {
     const char* label;
     int32_t value;
   } rows[] = {
-      {"adjusted gross income", calc::Sum(26)},
-      {"taxable income", calc::NonNeg(calc::Sum(29))},
-      {"total tax", calc::Sum(37)},
-      {"total payments", calc::Sum(25)},
+      {"adjusted gross income", calc::Sum(calc::sum::kAgi)},
+      {"taxable income", calc::NonNeg(calc::Sum(calc::sum::kTaxableIncome))},
+      {"total tax", calc::Sum(calc::sum::kTotalTax)},
+      {"total payments", calc::Sum(calc::sum::kTotalPayments)},
       {owed > 0 ? "amount owed" : "refund", owed > 0 ? owed : calc::Sub(0, owed)},
   };
   for (const Row& r : rows) {

@@ -1,6 +1,8 @@
 // txutil calc: the same stored results as the "CALC" screen on an identical copy of a data
 // directory, the printed bottom lines and remarks, the calculation status before and after,
 // a message that would wait for a key reported as an error, and bad arguments.
+#include "tools/txutil/txutil_calc.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +13,7 @@
 
 #include "calc/calculate.h"
 #include "calc/framework.h"
+#include "calc/summary.h"
 #include "console/picture.h"
 #include "lio/lio.h"
 #include "platform/file.h"
@@ -23,7 +26,6 @@
 #include "store/screen_records.h"
 #include "store/taxpayer.h"
 #include "tests/scenario.h"
-#include "tools/txutil/txutil_calc.h"
 #include "tools/txutil/txutil_commands.h"
 
 namespace {
@@ -226,11 +228,15 @@ TEST_F(Batch, PrintsEachReturnsBottomLinesAsStoredAndItsRemarks) {
   for (int32_t ref : {3, 12}) {
     store::Nav().reference = ref;
     ASSERT_EQ(store::GetTp(), 1);
-    EXPECT_EQ(store::TaxpayerBuf().text[412], ' ');
+    EXPECT_EQ(store::TaxpayerBuf().text[store::tp::kCalcStatus], ' ');
     std::string block = out.substr(out.find("return " + std::string(ref == 3 ? "00003" : "00012")));
-    EXPECT_NE(block.find("  adjusted gross income   " + Amount(calc::Sum(26))), std::string::npos) << block;
-    EXPECT_NE(block.find("  total tax               " + Amount(calc::Sum(37))), std::string::npos) << block;
-    EXPECT_NE(block.find("  total payments          " + Amount(calc::Sum(25))), std::string::npos) << block;
+    EXPECT_NE(block.find("  adjusted gross income   " + Amount(calc::Sum(calc::sum::kAgi))), std::string::npos)
+        << block;
+    EXPECT_NE(block.find("  total tax               " + Amount(calc::Sum(calc::sum::kTotalTax))), std::string::npos)
+        << block;
+    EXPECT_NE(block.find("  total payments          " + Amount(calc::Sum(calc::sum::kTotalPayments))),
+              std::string::npos)
+        << block;
     store::GetRec(store::ScreenBuffer(), calc::kCalcScreenId, 0);
     const int32_t first = store::ScreenBuffer().numeric[0];
     if (first == 0) {
@@ -293,7 +299,7 @@ TEST_F(Batch, RefusesBadArgumentsAndReturnsNotOnFile) {
   Open();
   store::Nav().reference = 3;
   store::GetTp();
-  EXPECT_EQ(store::TaxpayerBuf().text[415], ' ');
+  EXPECT_EQ(store::TaxpayerBuf().text[store::tp::kCalculatedOnce], ' ');
   Close();
 }
 
