@@ -9,11 +9,15 @@ set(TAXDESK_DISCOVERY_TIMEOUT 120)
 # taxdesk_gtest_cases(target prefix [ENV var=value...] [PROPERTIES name value...]): every case
 # of the GoogleTest program `target` becomes its own ctest test, named prefix.Suite.Case with
 # GoogleTest's own names (what --gtest_filter takes), so that `ctest -j` runs the cases of one
-# long program side by side. Each case runs in its own
-# process (--gtest_filter), so death tests and tests that fork behave as in the whole program.
-# The cases are listed by running the program after it is linked. gtest_discover_tests
-# splits a property value at its semicolons, so the environment, a list, is set by an
-# include file that ctest reads after the list of cases.
+# long program side by side. Each case runs in its own process (--gtest_filter), so death
+# tests and tests that fork behave as in the whole program. The cases are listed by running
+# the program after it is linked.
+#
+# A file that ctest reads after the list of cases sets what gtest_discover_tests cannot: the
+# environment (it splits a property value at its semicolons), and a cost for the cases of
+# the fault-injection and crash suites (a suite name holding Crash, Fault or Kill), which
+# run for minutes under the sanitizers, so that a fresh build directory, where ctest has no
+# times of its own yet, starts them first.
 function(taxdesk_gtest_cases target prefix)
   cmake_parse_arguments(G "" "" "ENV;PROPERTIES" ${ARGN})
   gtest_discover_tests(${target}
@@ -22,14 +26,21 @@ function(taxdesk_gtest_cases target prefix)
     DISCOVERY_TIMEOUT ${TAXDESK_DISCOVERY_TIMEOUT}
     NO_PRETTY_VALUES NO_PRETTY_TYPES
     PROPERTIES ${G_PROPERTIES})
+  set(props_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_properties.cmake")
+  set(text "if(${target}_cases)\n")
   if(G_ENV)
-    set(env_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake")
-    file(WRITE "${env_file}"
-      "if(${target}_cases)\n"
-      "  set_tests_properties(\${${target}_cases} PROPERTIES ENVIRONMENT [==[${G_ENV}]==])\n"
-      "endif()\n")
-    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${env_file}")
+    string(APPEND text
+      "  set_tests_properties(\${${target}_cases} PROPERTIES ENVIRONMENT [==[${G_ENV}]==])\n")
   endif()
+  string(APPEND text
+    "  foreach(case IN LISTS ${target}_cases)\n"
+    "    if(case MATCHES [==[^[^.]+\\.[^.]*(Crash|Fault|Kill)[^.]*\\.]==])\n"
+    "      set_tests_properties(\"\${case}\" PROPERTIES COST 150)\n"
+    "    endif()\n"
+    "  endforeach()\n"
+    "endif()\n")
+  file(WRITE "${props_file}" "${text}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${props_file}")
 endfunction()
 
 # taxdesk_folder(name LIBS dep...): library `name` from the folder's *.cpp files
