@@ -220,7 +220,8 @@ void EraSrch(const char* search_key) {
 void EraScreens() {
   char prefix[8];
   std::snprintf(prefix, sizeof prefix, "%05d", static_cast<int>(Nav().reference));
-  const std::string taxpayer_key = std::string(prefix) + kTaxpayerId + "0000";
+  char taxpayer_key[16];
+  FormatStorageKey(taxpayer_key, Nav().reference, kTaxpayerId, 0);
   // The keys are listed first: the erases change the key file under the scan.
   std::vector<std::string> keys;
   char found[lio::kKeyBufferSize] = {};
