@@ -40,11 +40,21 @@ std::vector<std::string> BottomLines() {
   return {a, b, c};
 }
 
+void ShowRemark(int n, int row) {
+  console::UseScreenColour();
+  console::SetCursor(0, row);
+  console::PutString(kRemarkTexts[n]);
+}
+
 int CalcScreenHandler(int code) {
   if (code != console::kVisitStart) return 1;
   console::UseScreenColour();
   for (int row = kFirstRemarkRow; row <= 22; ++row) console::ClearLine(0, row);
+  // The remarks show as they are raised, behind any message the calculation puts up.
+  const RemarkSink before = CurrentRemarkSink();
+  SetRemarkSink(ShowRemark);
   int count = CalculateReturn();
+  SetRemarkSink(before);
   std::vector<std::string> lines;
   const CalcReport& report = LastCalcReport();
   if (!report.not_calculated.empty()) {

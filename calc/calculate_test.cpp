@@ -256,7 +256,9 @@ TEST_F(Calculate, RemarksGoIntoTheCalcInstanceInTheOrderRaised) {
   g_behaviour[92] = [](int) { OwnerIsSpouse(Text()[0]); };
   g_behaviour[31] = [](int) { AddRemark(27); AddRemark(3); };
   Sum(sum::kScheduleCGross.spouse) = 10;  // spouse's Schedule C on a single return
+  SetRemarkSink(ShowRemark);  // as the calculation screen shows them
   EXPECT_EQ(CalculateReturn(), 5);
+  SetRemarkSink(nullptr);
   EXPECT_FALSE(Remarks().collecting);
   store::GetRec(store::ThirdBuf(), kCalcScreenId, 0);
   const int32_t* s = store::ThirdBuf().numeric;

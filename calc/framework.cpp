@@ -13,7 +13,11 @@ namespace calc {
 namespace {
 bool g_spouse_on_separate = false;
 RemarkList g_remarks;
+RemarkSink g_remark_sink = nullptr;
 }  // namespace
+
+void SetRemarkSink(RemarkSink sink) { g_remark_sink = sink; }
+RemarkSink CurrentRemarkSink() { return g_remark_sink; }
 
 RemarkList& Remarks() { return g_remarks; }
 
@@ -28,9 +32,7 @@ void AddRemark(int n) {
     r.numbers[r.count++] = n;
     row = r.count + 2;
   }
-  console::UseScreenColour();
-  console::SetCursor(0, row);
-  console::PutString(kRemarkTexts[n]);
+  if (g_remark_sink) g_remark_sink(n, row);
 }
 
 int32_t FitAmount(int64_t total, int remark) {

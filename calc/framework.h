@@ -45,9 +45,16 @@ struct RemarkList {
   int numbers[20] = {};
 };
 RemarkList& Remarks();
-// Adds remark n to the list (only while collecting) and shows its text on the calculation
-// screen, on row count + 2; a 21st distinct remark is shown on row 22 but not stored.
+// Adds remark n to the list (only while collecting) and hands it to the remark sink with the
+// row it takes on the calculation screen: count + 2; a 21st distinct remark takes row 22 and
+// is not stored.
 void AddRemark(int n);
+// Where raised remarks are shown as they come: the calculation screen installs its painter
+// while it calculates; without one (txutil calc, the tests of the forms) the list alone
+// records them.
+using RemarkSink = void (*)(int n, int row);
+void SetRemarkSink(RemarkSink sink);
+RemarkSink CurrentRemarkSink();
 // A total worked out in 64 bits as the 32-bit amount of its slot: saturated at the ends of the
 // range, with remark n raised when it did not fit.
 int32_t FitAmount(int64_t total, int remark);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "calc/calc_screen.h"
 #include "calc/framework.h"
 #include "console/video.h"
 #include "store/screen_records.h"
@@ -27,8 +28,10 @@ class Framework : public ::testing::Test {
     store::ResetScreenRecords();
     Remarks() = RemarkList();
     Remarks().collecting = true;
+    SetRemarkSink(ShowRemark);  // the calculation screen's painter
   }
   void TearDown() override {
+    SetRemarkSink(nullptr);
     Remarks() = RemarkList();
     store::Status() = store::FilingStatus();
     console::ResetConsole();
@@ -62,6 +65,15 @@ TEST_F(Framework, BeyondTwentyRemarksTheNextIsShownOnRow22AndNotStored) {
   // A stored one raised again changes nothing.
   AddRemark(1);
   EXPECT_EQ(Remarks().count, 20);
+}
+
+TEST_F(Framework, WithoutASinkARemarkIsListedAndNothingIsPainted) {
+  // As txutil calc runs: the list is the only record, the screen stays as it was.
+  SetRemarkSink(nullptr);
+  AddRemark(7);
+  ASSERT_EQ(Remarks().count, 1);
+  EXPECT_EQ(Remarks().numbers[0], 7);
+  for (int row = 0; row < 25; ++row) EXPECT_EQ(Row(row), "") << row;
 }
 
 TEST_F(Framework, RemarksAreTakenOnlyWhileCollectingAndOnlyNumbers1To27) {

@@ -55,8 +55,11 @@ void MessageBox(std::string_view text) {
   WindowText(box, 99, 3, frame, " Press ESC key");
   Beep();
   FlushKeys();
+  const std::string outer = Con().waiting_text;  // a box opened while another waits
+  Con().waiting_text = std::string(text);
   while (GetKey() != kKeyEsc) {
   }
+  Con().waiting_text = outer;
   RestoreWindow(box);
 }
 
@@ -84,6 +87,8 @@ int PromptBox(int top, const char* title, std::string_view text, int n, int (*ke
   WriteText(left + 2, text_row, attr, text);
   int answer_col = left + tw;
   SetTextColour(Colour(kColourPromptAnswer));
+  const std::string outer = Con().waiting_text;
+  Con().waiting_text = title ? std::string(title) + " " + std::string(text) : std::string(text);
   int result = 0;
   if (!key_fn) {
     static const int kEnterOnly[] = {kKeyEnter, 0};
@@ -98,6 +103,7 @@ int PromptBox(int top, const char* title, std::string_view text, int n, int (*ke
     WriteText(answer_col, text_row, Con().text_colour, "_");
     result = key_fn(answer_col, text_row);
   }
+  Con().waiting_text = outer;
   RestoreWindow(box);
   return result;
 }

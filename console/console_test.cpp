@@ -179,6 +179,28 @@ TEST_F(ConsoleTest, MessageBoxGeometryAndOnlyEscEndsIt) {
   EXPECT_NE(outside, 0xCD);
 }
 
+TEST_F(ConsoleTest, EveryKeyReadOfABoxKnowsTheTextItWaitsOn) {
+  // The prompt waits, its answer is wrong, and the message about it waits inside it.
+  std::vector<std::string> waiting;
+  term.on_read = [&](const platform::HeadlessTerminal&) { waiting.push_back(Con().waiting_text); };
+  term.PushKeys({'N', 'O', kKeyEnter, kKeyEsc});
+  EXPECT_EQ(ConfirmYes("ERASE THIS SCREEN"), 0);
+  ASSERT_EQ(waiting.size(), 4u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(waiting[i], "ERASE THIS SCREEN?  IF SURE TYPE \"YES\":") << i;
+  EXPECT_EQ(waiting[3], "3-LETTER \"YES\" NOT TYPED, NOT ERASED");
+  EXPECT_EQ(Con().waiting_text, "");  // nothing waits once the boxes are gone
+  // A message box inside a prompt gives the prompt's text back when it closes.
+  waiting.clear();
+  term.PushKeys({kKeyEsc, kKeyEnter});
+  PromptBox(13, nullptr, "OUTER", 1, [](int, int) {
+    MessageBox("INNER");
+    return GetKey();
+  }, nullptr);
+  ASSERT_EQ(waiting.size(), 2u);
+  EXPECT_EQ(waiting[0], "INNER");
+  EXPECT_EQ(waiting[1], "OUTER");
+}
+
 TEST_F(ConsoleTest, AskYesNoAndConfirmYes) {
   term.PushKeys({kKeyEnter, 'y'});
   EXPECT_EQ(AskYesNo(13, "Exit to Operating System"), 1);

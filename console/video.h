@@ -55,6 +55,9 @@ struct ConsoleState {
   platform::Terminal* terminal = nullptr;
   // Called when the terminal reports SIGTERM or SIGHUP; it closes the files and ends.
   void (*terminate)() = nullptr;
+  // The text of the message or prompt box that is waiting for a key, empty when none: a
+  // program without a user (txutil) learns from it what it would have had to answer.
+  std::string waiting_text;
   // Texts of "today", made at start-up.
   std::string date_text = "01/01/91";
   std::string time_text = "00:00";

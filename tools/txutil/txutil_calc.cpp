@@ -57,10 +57,10 @@ class NoKeysTerminal : public platform::Terminal {
     // session reports it whole, with its explanation, and ends the command.
     if (!console::ExitMessage().empty()) return platform::kEventTerminate;
     if (++reads > kMaxKeyReads) return platform::kEventTerminate;
-    // The message box's text stands on row 11; other boxes are taken whole.
-    std::string text = Clean(console::RowText(11));
-    if (text.empty() || text.size() < 4) {
-      text.clear();
+    // The message or prompt box says what it waits on; a window of another kind is taken
+    // whole from the screen.
+    std::string text = Clean(console::Con().waiting_text);
+    if (text.empty()) {
       for (int r = 3; r <= 22; ++r) {
         std::string t = Clean(console::RowText(r));
         if (!t.empty()) text += (text.empty() ? "" : " / ") + t;
