@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "calc/calc_state.h"
 #include "calc/framework.h"
 #include "calc/summary.h"
 #include "console/handler.h"
@@ -21,8 +22,6 @@ namespace {
 constexpr int kRemarkSlots = 20;
 
 Handler (*g_lookup)(int) = HandlerFor;
-bool g_w2_spouse = false;
-CalcReport g_report;
 
 store::ScreenBuf& Scr() { return store::ScreenBuffer(); }
 store::ScreenBuf& Second() { return store::SecondBuf(); }
@@ -46,10 +45,10 @@ std::string Trimmed(const char* five) {
 // Remembers a form that has data on file but no handler.
 void NoteNotCalculated(const char* five) {
   std::string id = Trimmed(five);
-  for (const std::string& s : g_report.not_calculated) {
+  for (const std::string& s : Calc().report.not_calculated) {
     if (s == id) return;
   }
-  if (!store::ListSel(Id(five, ' ').s).empty()) g_report.not_calculated.push_back(id);
+  if (!store::ListSel(Id(five, ' ').s).empty()) Calc().report.not_calculated.push_back(id);
 }
 
 // The handler of screen-table entry index; a form without one is noted by its screen id.
@@ -76,7 +75,7 @@ int Read(store::ScreenBuf& b, const char* id) {
   int found = store::GetRec(b, id, 0);
   if (found) {
     SaveCopies(b);
-    ++g_report.instances_read;
+    ++Calc().report.instances_read;
   }
   return found;
 }
@@ -103,7 +102,7 @@ void WriteBack(store::ScreenBuf& b, bool force) {
   } else if ((!force && !b.changed) || !HasContent(b)) {
     return;
   }
-  if (store::PutRec(b, true)) ++g_report.instances_written;
+  if (store::PutRec(b, true)) ++Calc().report.instances_written;
 }
 
 // The instance of id (6 characters) computed with code 3 in the screen buffer and written back.
@@ -189,12 +188,12 @@ void StoreRemarkList() {
 
 }  // namespace
 
-const CalcReport& LastCalcReport() { return g_report; }
-bool& W2SpouseFlag() { return g_w2_spouse; }
+const CalcReport& LastCalcReport() { return Calc().report; }
+bool& W2SpouseFlag() { return Calc().w2_spouse; }
 void SetHandlerLookup(Handler (*lookup)(int index)) { g_lookup = lookup ? lookup : HandlerFor; }
 
 int CalculateReturn() {
-  g_report = CalcReport();
+  Calc().report = CalcReport();
   if (store::Nav().reference == 0) return 0;
   // Every instance the calculation writes back becomes durable together, at the end.
   store::SaveGroup group;
@@ -221,10 +220,10 @@ int CalculateReturn() {
 
   // 5. Wages; tips of Form 4137 before the W-2 totals are finished.
   if (g_lookup(form::k4137)) Sum(sum::kUnreportedTips.taxpayer) = Sum(sum::kUnreportedTips.spouse) = 0;
-  g_w2_spouse = false;
+  Calc().w2_spouse = false;
   EachInstance(form::kW2, Form4137);
   CalcInstance(form::kW2Totals, false);
-  if (g_w2_spouse) AddRemark(12);
+  if (Calc().w2_spouse) AddRemark(12);
 
   // 6. Self-employment tax of each owner.
   if (Handler se = Find(form::kScheduleSE)) {
@@ -289,7 +288,7 @@ int CalculateReturn() {
   tp[store::tp::kCalcStatus] = ' ';
   tp[store::tp::kCalculatedOnce] = '1';
   tp[store::tp::kStatusLastCalc] = tp[store::tp::kStatusAtCalcStart];
-  g_report.taxpayer_changed =
+  Calc().report.taxpayer_changed =
       std::memcmp(summary_before.data(), store::Summary(), sizeof(int32_t) * summary_before.size()) != 0 ||
       std::memcmp(status_before, tp + store::tp::kStatusArea, sizeof status_before) != 0;
   store::ChkTp();

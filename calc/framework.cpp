@@ -1,28 +1,24 @@
-// The shared parts of the handlers; see framework.h. The remark list itself belongs to the
-// complete calculation (calc/calculate.cpp).
+// The shared parts of the handlers; see framework.h. The remark list and the flags live in the
+// calculation's running state (calc/calc_state.h).
 #include "calc/framework.h"
 
 #include <cstdint>
 #include <cstring>
 #include <string>
 
+#include "calc/calc_state.h"
 #include "console/picture.h"
 #include "console/video.h"
 
 namespace calc {
-namespace {
-bool g_spouse_on_separate = false;
-RemarkList g_remarks;
-RemarkSink g_remark_sink = nullptr;
-}  // namespace
 
-void SetRemarkSink(RemarkSink sink) { g_remark_sink = sink; }
-RemarkSink CurrentRemarkSink() { return g_remark_sink; }
+void SetRemarkSink(RemarkSink sink) { Calc().remark_sink = sink; }
+RemarkSink CurrentRemarkSink() { return Calc().remark_sink; }
 
-RemarkList& Remarks() { return g_remarks; }
+RemarkList& Remarks() { return Calc().remarks; }
 
 void AddRemark(int n) {
-  RemarkList& r = g_remarks;
+  RemarkList& r = Calc().remarks;
   if (!r.collecting || n < 1 || n > 27) return;
   for (int i = 0; i < r.count; ++i) {
     if (r.numbers[i] == n) return;
@@ -32,7 +28,7 @@ void AddRemark(int n) {
     r.numbers[r.count++] = n;
     row = r.count + 2;
   }
-  if (g_remark_sink) g_remark_sink(n, row);
+  if (Calc().remark_sink) Calc().remark_sink(n, row);
 }
 
 int32_t FitAmount(int64_t total, int remark) {
@@ -50,12 +46,12 @@ void MarkFormData(int32_t& flags, int32_t bits) {
   else flags &= ~bits;
 }
 
-bool& SpouseOnSeparateReturn() { return g_spouse_on_separate; }
+bool& SpouseOnSeparateReturn() { return Calc().spouse_on_separate; }
 
 int OwnerIsSpouse(char letter) {
   if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
   bool spouse = letter == 'S';
-  g_spouse_on_separate = spouse && !store::Status().joint;
+  Calc().spouse_on_separate = spouse && !store::Status().joint;
   return spouse ? 1 : 0;
 }
 

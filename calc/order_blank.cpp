@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "calc/arith.h"
+#include "calc/calc_state.h"
 #include "calc/framework.h"
 #include "console/fields.h"
 #include "console/handler.h"
@@ -28,7 +29,6 @@ const int kAmount[kOrderItems] = {ob::kAmount1, ob::kAmount2, ob::kAmount3, ob::
 static_assert(ob::kDisketteSize == 8 && ob::kPayment == 9 && ob::kState == 11,
               "the order blank keeps the places its printout reads");
 
-std::string g_card;  // as typed, blank-padded; "" = none
 
 char* CardField() { return Text() + ob::kCardNumber - 1; }
 
@@ -42,14 +42,14 @@ bool AllBlank(const char* s, int n) {
 // Takes the card number out of the string area into memory; the field is left blank.
 void TakeCardOut() {
   char* field = CardField();
-  if (AllBlank(field, ob::kCardNumberWidth)) g_card.clear();
-  else g_card.assign(field, ob::kCardNumberWidth);
+  if (AllBlank(field, ob::kCardNumberWidth)) Calc().order_blank_card.clear();
+  else Calc().order_blank_card.assign(field, ob::kCardNumberWidth);
   std::memset(field, ' ', ob::kCardNumberWidth);
 }
 
 // Shows the card number kept in memory in the field again.
 void PutCardBack() {
-  if (!g_card.empty()) std::memcpy(CardField(), g_card.data(), ob::kCardNumberWidth);
+  if (!Calc().order_blank_card.empty()) std::memcpy(CardField(), Calc().order_blank_card.data(), ob::kCardNumberWidth);
 }
 
 void Compute() {
@@ -100,8 +100,7 @@ void CheckField() {
 
 }  // namespace
 
-const std::string& OrderBlankCardNumber() { return g_card; }
-void ResetOrderBlank() { g_card.clear(); }
+const std::string& OrderBlankCardNumber() { return Calc().order_blank_card; }
 
 int OrderBlankHandler(int code) {
   switch (code) {
@@ -134,7 +133,7 @@ int OrderBlankHandler(int code) {
       PutCardBack();
       return 1;
     case console::kMayErase:
-      g_card.clear();
+      Calc().order_blank_card.clear();
       return 1;
     default:
       return 1;

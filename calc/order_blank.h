@@ -21,7 +21,5 @@ inline constexpr int32_t kOrderMaxQuantity = 999;
 // The card number as typed (blank-padded to its field's width), or "" when none was typed
 // in this run; the order blank's printout takes it from here.
 const std::string& OrderBlankCardNumber();
-// Forgets the card number (a new run's state).
-void ResetOrderBlank();
 
 }  // namespace calc

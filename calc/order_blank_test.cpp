@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "calc/calc_state.h"
 #include "calc/framework.h"
 #include "console/fields.h"
 #include "screens/area_o010.h"
@@ -24,10 +25,10 @@ class OrderBlank : public ::testing::Test {
     store::ResetScreenRecords();
     store::ResetNavigation();
     console::ResetFields();
-    ResetOrderBlank();
+    ResetCalc();
     store::UseRec(store::ScreenBuffer());
   }
-  void TearDown() override { ResetOrderBlank(); }
+  void TearDown() override { ResetCalc(); }
   void PutText(int area, const std::string& s) { std::memcpy(Text() + area - 1, s.data(), s.size()); }
   std::string Field(int area, int width) { return std::string(Text() + area - 1, static_cast<size_t>(width)); }
   // The field check of code 4 for a typed number or text; returns the message.

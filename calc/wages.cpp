@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "calc/arith.h"
+#include "calc/calc_state.h"
 #include "calc/calculate.h"
 #include "calc/framework.h"
 #include "calc/instance.h"
@@ -29,22 +30,10 @@ static_assert(w2::kSsWithheld == 1 && w2::kMedicareWithheld == 3 && w2::kSsWages
                   w2::kSsTips == 6 && w2::kAdvanceEic == kW2FirstSlot && w2::kLocalTax == 19,
               "the W-2 screen keeps the slots of the stored W-2 forms");
 
-// accumulator[k][p]: amount k of owner p in cents. On a screen visit it holds the totals
-// without the W-2 being edited; during the complete calculation, the sum so far. They are
-// 64-bit: two W-2s can hold more cents than a 32-bit amount, and the total in dollars still
-// fits its Summary amount.
-int64_t g_acc[kW2Amounts][2] = {};
-
-// The exact totals in cents of all stored W-2 forms of one return, as they were after the
-// last save or complete calculation in this run. A visit uses them instead of rebuilding
-// the totals from whole dollars (which would gain or lose up to 50 cents per visit), as long
-// as they still round to what Summary holds.
-struct ExactTotals {
-  bool valid = false;
-  int32_t reference = 0;
-  int64_t all[kW2Amounts][2] = {};
-};
-ExactTotals g_exact;
+// The totals in cents (Calc().w2, calc/calc_state.h): 64-bit, since two W-2s can hold more
+// cents than a 32-bit amount while the total in dollars still fits its Summary amount. A
+// visit uses the exact totals instead of rebuilding them from whole dollars (which would gain
+// or lose up to 50 cents per visit), as long as they still round to what Summary holds.
 
 bool IsSpouseLetter(char c) { return c == 'S' || c == 's'; }
 
@@ -80,7 +69,7 @@ void PublishLine7Wages() {
 void Publish(bool with_this, int owner) {
   for (int p = 0; p < 2; ++p) {
     for (int k = 0; k < kW2Amounts; ++k) {
-      const int64_t cents = g_acc[k][p] + (with_this ? ThisW2(k, p, owner) : 0);
+      const int64_t cents = Calc().w2.acc[k][p] + (with_this ? ThisW2(k, p, owner) : 0);
       Sum(kW2Summary[k][p]) = TotalDollars(cents);
     }
   }
@@ -88,20 +77,20 @@ void Publish(bool with_this, int owner) {
 }
 
 void KeepExact(bool with_this, int owner) {
-  g_exact.valid = true;
-  g_exact.reference = store::Nav().reference;
+  Calc().w2.exact_valid = true;
+  Calc().w2.exact_reference = store::Nav().reference;
   for (int p = 0; p < 2; ++p) {
     for (int k = 0; k < kW2Amounts; ++k) {
-      g_exact.all[k][p] = g_acc[k][p] + (with_this ? ThisW2(k, p, owner) : 0);
+      Calc().w2.exact[k][p] = Calc().w2.acc[k][p] + (with_this ? ThisW2(k, p, owner) : 0);
     }
   }
 }
 
 bool ExactTotalsHold() {
-  if (!g_exact.valid || g_exact.reference != store::Nav().reference) return false;
+  if (!Calc().w2.exact_valid || Calc().w2.exact_reference != store::Nav().reference) return false;
   for (int p = 0; p < 2; ++p) {
     for (int k = 0; k < kW2Amounts; ++k) {
-      if (RoundedDollars(g_exact.all[k][p]) != Sum(kW2Summary[k][p])) return false;
+      if (RoundedDollars(Calc().w2.exact[k][p]) != Sum(kW2Summary[k][p])) return false;
     }
   }
   return true;
@@ -113,8 +102,8 @@ void TakeOutThisW2() {
   const bool exact = ExactTotalsHold();
   for (int p = 0; p < 2; ++p) {
     for (int k = 0; k < kW2Amounts; ++k) {
-      const int64_t all = exact ? g_exact.all[k][p] : int64_t{Sum(kW2Summary[k][p])} * 100;
-      g_acc[k][p] = all - ThisW2(k, p, owner);
+      const int64_t all = exact ? Calc().w2.exact[k][p] : int64_t{Sum(kW2Summary[k][p])} * 100;
+      Calc().w2.acc[k][p] = all - ThisW2(k, p, owner);
     }
   }
 }
@@ -122,12 +111,6 @@ void TakeOutThisW2() {
 }  // namespace
 
 bool W2SpouseOnSeparateReturn() { return W2SpouseFlag(); }
-
-void ResetW2Totals() {
-  std::memset(g_acc, 0, sizeof g_acc);
-  W2SpouseFlag() = false;
-  g_exact = ExactTotals{};
-}
 
 int W2Handler(int code) {
   switch (code) {
@@ -162,7 +145,7 @@ int W2Handler(int code) {
       // The totals in Summary start again from 0 with the accumulators: a form that reads
       // them before code 13 (Form 4137, between the last W-2 and code 13) must not see the
       // totals of the previous calculation.
-      std::memset(g_acc, 0, sizeof g_acc);
+      std::memset(Calc().w2.acc, 0, sizeof Calc().w2.acc);
       W2SpouseFlag() = false;
       Publish(false, 0);
       return 1;
@@ -172,7 +155,7 @@ int W2Handler(int code) {
       // A stored W-2 may lack its derived values (imported, or from an older version): they
       // are worked out again before they count.
       ComputeInstance(owner);
-      for (int k = 0; k < kW2Amounts; ++k) g_acc[k][owner] += Slot(kW2FirstSlot + k);
+      for (int k = 0; k < kW2Amounts; ++k) Calc().w2.acc[k][owner] += Slot(kW2FirstSlot + k);
       if (Slot(w2::kSsWithheld) > Slot(kMaxSsSlot) || Slot(w2::kMedicareWithheld) > Slot(kMaxMedicareSlot)) {
         AddRemark(3);
       }

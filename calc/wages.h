@@ -19,8 +19,6 @@ int W2Handler(int code);
 // Set by code 12 when an owner "S" was met on a return that is not joint (remark 12);
 // cleared by code 11. It is the complete calculation's W2SpouseFlag (calc/calculate.h).
 bool W2SpouseOnSeparateReturn();
-// Forgets the running totals and the spouse flag (a new run's state).
-void ResetW2Totals();
 
 // The ten W-2 amounts published per owner: the W-2 slot of amount k is kW2FirstSlot + k,
 // its Summary indexes kW2Summary[k] (owner pairs).

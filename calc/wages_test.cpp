@@ -11,6 +11,7 @@
 #include <string>
 
 #include "calc/arith.h"
+#include "calc/calc_state.h"
 #include "calc/framework.h"
 #include "calc/summary.h"
 #include "console/video.h"
@@ -39,14 +40,14 @@ class W2 : public ::testing::Test {
     store::Status() = store::FilingStatus{1, true, false};  // married filing jointly
     std::memcpy(store::TaxpayerBuf().text + store::tp::kTaxpayerSsn, "123-45-6789", 11);
     std::memcpy(store::TaxpayerBuf().text + store::tp::kSpouseSsn, "987-65-4321", 11);
-    ResetW2Totals();
+    ResetCalc();
     Remarks() = RemarkList();
     store::UseRec(store::ScreenBuffer());
   }
   void TearDown() override {
     Remarks() = RemarkList();
     store::Status() = store::FilingStatus();
-    ResetW2Totals();
+    ResetCalc();
   }
 
   // Loads a stored W-2 into the screen buffer as GetRec would.
@@ -259,7 +260,7 @@ TEST_F(W2, AVisitInThisRunKeepsTheCentsOfTheOtherW2s) {
   stored_.erase('B');
   CalculateAll();
   ASSERT_EQ(Sum(sum::kW2Wages.taxpayer), 20001);
-  ResetW2Totals();
+  ResetCalc();
   Enter('B', 'T', {{w2::kWages, 1000050}});
   EXPECT_EQ(Sum(sum::kW2Wages.taxpayer), 30002);
   CalculateAll();
@@ -415,7 +416,7 @@ TEST_F(W2, ASumBeyondTheRangeStopsAtItsEndWithTheRemark) {
 
 TEST_F(W2, SummaryAtTheEdgeOfTheRangeReadBackOnAVisitStaysThere) {
   Enter('A', 'T', {{w2::kWages, 2000000000}});
-  ResetW2Totals();
+  ResetCalc();
   Sum(sum::kW2Wages.taxpayer) = INT32_MAX;
   Sum(sum::kW2Wages.spouse) = INT32_MIN;
   Open('A');
