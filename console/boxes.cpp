@@ -137,12 +137,14 @@ void HelpBox(const std::vector<std::string>& lines, int top) {
   DrawBoxChars(g_help.left, g_help.top, g_help.right, g_help.bottom, kBoxStyles[0], attr);
   for (int j = 1; j <= k; ++j) WindowText(g_help, 2, j, attr, lines[static_cast<size_t>(j - 1)]);
   g_help_open = true;
+  Con().help_lines = lines;
 }
 
 void CloseHelp() {
   if (!g_help_open) return;
   RestoreWindow(g_help);
   g_help_open = false;
+  Con().help_lines.clear();
 }
 
 void FatalError(std::string_view text) {

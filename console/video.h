@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "platform/terminal.h"
@@ -58,6 +59,8 @@ struct ConsoleState {
   // The text of the message or prompt box that is waiting for a key, empty when none: a
   // program without a user (txutil) learns from it what it would have had to answer.
   std::string waiting_text;
+  // The lines of the help box on the screen, empty when none is open.
+  std::vector<std::string> help_lines;
   // Texts of "today", made at start-up.
   std::string date_text = "01/01/91";
   std::string time_text = "00:00";

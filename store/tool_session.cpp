@@ -23,9 +23,16 @@ std::string Join(const std::string& dir, const char* name) {
   return dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
-// The message box stands on rows 9..13 (its text on row 11, clipped to the box).
-constexpr int kMessageBoxTop = 9;
-constexpr int kMessageBoxBottom = 13;
+// s without the blanks at both ends, other bytes outside 32..126 as blanks.
+std::string Trim(std::string t) {
+  for (char& c : t) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 32 || u > 126) c = ' ';
+  }
+  const size_t first = t.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return t.substr(first, t.find_last_not_of(' ') - first + 1);
+}
 
 // The text of a screen row inside the frame of a box (between its vertical frame characters,
 // single or double), other bytes outside 32..126 as blanks and the blanks at both ends left
@@ -65,13 +72,22 @@ void EndWithoutKey() {
 
 std::string NoKeyReport() {
   const std::string& exit = console::ExitMessage();
+  // What the boxes say, as they name it: the help box's lines, then the text the box waiting
+  // for the key shows (a fatal end's own message box holds the exit message, written whole
+  // instead). Only a window that names no text is read off the screen.
   std::vector<std::string> boxes;
-  for (int r = 0; r < console::kRows; ++r) {
-    // A fatal end's message box holds the exit message, which is written whole instead.
-    if (!exit.empty() && r >= kMessageBoxTop && r <= kMessageBoxBottom) continue;
-    std::string line = RowLine(r);
-    if (line.empty() || line == "ERROR" || line == "Press ESC key") continue;
-    boxes.push_back(line);
+  for (const std::string& l : console::Con().help_lines) {
+    std::string t = Trim(l);
+    if (!t.empty()) boxes.push_back(t);
+  }
+  const std::string waiting = Trim(console::Con().waiting_text);
+  if (exit.empty() && !waiting.empty()) boxes.push_back(waiting);
+  if (boxes.empty() && exit.empty()) {
+    for (int r = 0; r < console::kRows; ++r) {
+      std::string line = RowLine(r);
+      if (line.empty() || line == "ERROR" || line == "Press ESC key") continue;
+      boxes.push_back(line);
+    }
   }
   std::string out;
   if (exit.empty()) {
