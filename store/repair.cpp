@@ -262,13 +262,18 @@ class Repair {
     return true;
   }
 
+  // The indexed-file check of one file of the directory, its modified flag accepted.
+  lio::CheckReport CheckAcceptingFlag(const char* name, int kind, int size) const {
+    lio::CheckOptions opt;
+    opt.expect_kind = kind;
+    opt.expect_size = size;
+    opt.accept_modified = true;
+    return lio::CheckFile(Path(name), opt);
+  }
+
   // The preparer file: one whose only fault is its modified flag gets the flag cleared.
   bool PlanPreparers() {
-    lio::CheckOptions opt;
-    opt.expect_kind = lio::kKindRecord;
-    opt.expect_size = kPreparerRecordLength;
-    opt.accept_modified = true;
-    lio::CheckReport c = lio::CheckFile(Path(kPreparerFileName), opt);
+    lio::CheckReport c = CheckAcceptingFlag(kPreparerFileName, lio::kKindRecord, kPreparerRecordLength);
     if (!c.ok() || c.highest < kPreparerRecords) {
       std::string why = c.ok() ? "holds fewer than 20 records" : c.faults[0].text;
       Say(std::string(kPreparerFileName) + " is damaged beyond its modified flag (" + why +
@@ -292,11 +297,7 @@ class Repair {
   // tree while it is being changed, so a process that died between two changes leaves every
   // key readable and the tree the one it had written.
   void ReadOldKeys() {
-    lio::CheckOptions opt;
-    opt.expect_kind = lio::kKindKey;
-    opt.expect_size = kScreenKeyLength;
-    opt.accept_modified = true;
-    lio::CheckReport c = lio::CheckFile(Path(kScreenKeyName), opt);
+    lio::CheckReport c = CheckAcceptingFlag(kScreenKeyName, lio::kKindKey, kScreenKeyLength);
     if (!c.readable || !c.key_file) {
       Say(std::string(kScreenKeyName) + " is missing or unreadable; the instances are taken from the records alone");
       return;
@@ -320,11 +321,7 @@ class Repair {
 
   // The old search keys by reference number, to give a rebuilt taxpayer record its key back.
   void ReadOldSearchKeys() {
-    lio::CheckOptions opt;
-    opt.expect_kind = lio::kKindKey;
-    opt.expect_size = kSearchKeyLength;
-    opt.accept_modified = true;
-    lio::CheckReport c = lio::CheckFile(Path(kSearchFileName), opt);
+    lio::CheckReport c = CheckAcceptingFlag(kSearchFileName, lio::kKindKey, kSearchKeyLength);
     if (!c.readable || !c.key_file) return;
     for (const auto& k : c.all_keys) {
       if (k.key.size() == static_cast<size_t>(kSearchKeyLength) && Digits(k.key, 6, 5) && UsableSearchKey(k.key.substr(0, 6))) {

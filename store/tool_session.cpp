@@ -44,14 +44,7 @@ std::string RowLine(int row) {
   const auto left = std::find_if(s.begin(), s.end(), frame);
   const auto right = std::find_if(s.rbegin(), s.rend(), frame).base();
   if (left == s.end() || right - left < 2) return "";
-  std::string t(left + 1, right - 1);
-  for (char& c : t) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (u < 32 || u > 126) c = ' ';
-  }
-  const size_t first = t.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return t.substr(first, t.find_last_not_of(' ') - first + 1);
+  return Trim(std::string(left + 1, right - 1));
 }
 
 // What goes to standard error when a key is needed: the exit message of a fatal end (its
