@@ -135,8 +135,53 @@ struct LioInfo {
   bool failed = false;
   bool read_only = false;
   bool header_unsynced = false;  // the clean header is written, its sync still to come
+  bool logged = false;           // attached to the write-ahead log
 };
 int lioStat(int slot, LioInfo& out);
+
+// Rewrites a record file whole, for a compaction: records 1..count take the count images
+// (record length bytes each, in order), records count+1..highest() become the free list in
+// ascending order (the next lioAvl hands out count+1), so in use becomes count. The file keeps
+// its length. Only for a file under a write-ahead log (lioLogged), whose commit makes the
+// rewrite whole or nothing. 0, kErrArg (not logged, count outside 0..highest()) or a write error.
+int lioRepack(int slot, int32_t count, const void* images);
+
+// The write-ahead log. One log file serves the files of one directory: while a file is
+// attached, its writes stay in memory until the commit, which appends the new images of every
+// changed record and header of every attached file, with a checksummed commit frame, to the
+// log and makes them durable with one sync; the files themselves are written in place only by
+// a checkpoint. lioFlush of an attached file is that commit (of every attached file at once).
+// See docs/lio.md for the log's format and the order of its writes.
+
+struct LioRecovery {
+  int groups = 0;        // committed groups found in the log and applied
+  int files = 0;         // files written by the replay
+  bool tail_dropped = false;  // an unfinished (torn) last group was dropped
+  bool damaged = false;  // a committed group failed its checksum: it and the later ones were
+                         // not applied, and the log was kept aside under damaged_path
+  std::string damaged_path;
+  std::string message;   // what was found, in one line, for a warning ("" when nothing)
+};
+// Brings the files a log names up to its last committed group before they are opened: each
+// group is applied whole, in order, the files synced and the log emptied. A missing or empty
+// log is no work. The files must not be open. dir is where the named files lie.
+// 0, or kErrOpen / kErrShort / kErrHeader / kErrCorrupt (a log that does not belong to the
+// files as they are: nothing is written).
+// With apply false nothing is written: the log is only read and judged (for a check).
+int lioRecover(const std::string& log_path, const std::string& dir, LioRecovery* out = nullptr, bool apply = true);
+// Starts logging the open files in slots (which must be clean and lie in one directory) into
+// the log at log_path, created when missing. 0, kErrArg, kErrOpen, kErrCreate, kErrHeader.
+int lioLogAttach(const std::string& log_path, const int* slots, int count);
+// Whether slot is an open file attached to the log.
+bool lioLogged(int slot);
+// Commits every attached file's pending changes as one group (a no-op without any).
+// 0, kErrHeader (the log could not be written or synced: every attached file is failed).
+int lioCommit();
+// Writes every committed image into its file, syncs the files, and empties the log. Called by
+// lioSyncIdle, lioClose of an attached file, and when the log grows large.
+int lioCheckpoint();
+// Bytes of committed groups in the log since its last checkpoint.
+int64_t lioLogSize();
 
 // Key files. A key is cut at its first NUL and after the file's key length. Values are
 // 1..16,777,215. Keys compare byte by byte as unsigned values, a prefix first.

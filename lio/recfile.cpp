@@ -18,16 +18,11 @@ LioState& State() {
   return state;
 }
 
-namespace {
-
 platform::FileSystem* Fs() {
   LioState& st = State();
   return st.fs ? st.fs : platform::RealFileSystem();
 }
 
-void FreeSlot(LioFile& f) { f = LioFile{}; }
-
-// Puts the slot's counters into a copy of the on-disk header.
 void BuildHeader(const LioFile& f, uint8_t* h, uint8_t modified) {
   std::memcpy(h, f.header, fmt::kHeaderSize);
   PutLE32(h + fmt::kOffFreeHead, f.free_head);
@@ -37,13 +32,21 @@ void BuildHeader(const LioFile& f, uint8_t* h, uint8_t modified) {
   h[fmt::kOffModified] = modified;
 }
 
-// Every write goes through here: it ends the validity of the leaf cursor, whatever its outcome.
 bool WriteAll(LioFile& f, int64_t offset, const void* buf, size_t n) {
   ++f.generation;
   size_t done = 0;
   platform::Status s = f.handle->WriteAt(static_cast<uint64_t>(offset), buf, n, &done);
   return s.ok() && done == n;
 }
+
+namespace {
+
+// A cache miss reads the aligned block of records around the one wanted, so that records
+// read in file order (a scan of a compacted file, the walk of the free list) cost one read
+// per block instead of one per record.
+constexpr size_t kReadBlock = 32 * 1024;
+
+void FreeSlot(LioFile& f) { f = LioFile{}; }
 
 // Writes the header with the flag set and makes it durable before any record changes. The
 // sync also settles the clean header of the previous flush, which this write replaces.
@@ -123,23 +126,21 @@ int LoadHeader(LioFile& f, const uint8_t* h, uint64_t file_size) {
 // zero after its link (I3); then the records it names must all lie within 1..H (I2).
 int WalkFreeList(LioFile& f) {
   std::vector<bool> seen(static_cast<size_t>(f.file_records) + 1, false);
-  std::vector<uint8_t> rec(static_cast<size_t>(f.record_length));
+  const size_t len = static_cast<size_t>(f.record_length);
   int32_t n = f.free_head;
   int32_t count = 0;
   int32_t largest = 0;
   while (n != 0) {
     if (n < 0 || n > f.file_records || seen[static_cast<size_t>(n)]) return kErrCorrupt;
     seen[static_cast<size_t>(n)] = true;
-    size_t done = 0;
-    platform::Status s = f.handle->ReadAt(static_cast<uint64_t>(fmt::RecordOffset(n, f.record_length)),
-                                          rec.data(), rec.size(), &done);
-    if (!s.ok() || done != rec.size()) return kErrShort;
-    for (size_t i = 4; i < rec.size(); ++i) {
+    const uint8_t* rec = nullptr;
+    if (int rc = ReadRecord(f, n, &rec)) return rc;
+    for (size_t i = 4; i < len; ++i) {
       if (rec[i] != 0) return kErrCorrupt;
     }
     ++count;
     largest = std::max(largest, n);
-    n = GetLE32(rec.data());
+    n = GetLE32(rec);
   }
   f.free_count = count;
   if (static_cast<int64_t>(f.in_use) + count > f.file_records) return kErrCorrupt;
@@ -182,16 +183,41 @@ void RecordCache::Put(int32_t n, const void* rec, int record_length) {
 }
 
 int ReadRecord(LioFile& f, int32_t n, const uint8_t** out) {
+  const size_t len = static_cast<size_t>(f.record_length);
+  if (f.logged) {
+    const uint8_t* image = f.pending.Find(n);
+    if (!image) image = f.committed_images.Find(n);
+    if (image) {
+      *out = image;
+      return 0;
+    }
+    if (n > f.file_records) return kErrShort;  // beyond the end, as on disk
+    if (n > f.disk_records) {  // handed out by a growth that only the log holds yet: zeros
+      std::memset(f.scratch, 0, len);
+      *out = f.scratch;
+      return 0;
+    }
+  }
   if (const uint8_t* hit = f.cache.Find(n)) {
     *out = hit;
     return 0;
   }
+  // The block of records around n, within the records the file holds.
+  const int32_t per_block = static_cast<int32_t>(std::max<size_t>(1, kReadBlock / len));
+  const int32_t first = (n - 1) / per_block * per_block + 1;
+  const int32_t held = f.logged ? f.disk_records : f.file_records;
+  const int32_t last = std::max(n, std::min(first + per_block - 1, held));
+  std::vector<uint8_t>& block = f.block;
+  block.resize(static_cast<size_t>(last - first + 1) * len);
   size_t done = 0;
-  const size_t len = static_cast<size_t>(f.record_length);
   platform::Status s =
-      f.handle->ReadAt(static_cast<uint64_t>(fmt::RecordOffset(n, f.record_length)), f.scratch, len, &done);
-  if (!s.ok() || done != len) return kErrShort;
-  f.cache.Put(n, f.scratch, f.record_length);
+      f.handle->ReadAt(static_cast<uint64_t>(fmt::RecordOffset(first, f.record_length)), block.data(), block.size(), &done);
+  const size_t wanted_end = static_cast<size_t>(n - first + 1) * len;
+  if (!s.ok() || done < wanted_end) return kErrShort;
+  for (int32_t r = first; static_cast<size_t>(r - first + 1) * len <= done; ++r) {
+    if (!f.cache.Find(r)) f.cache.Put(r, block.data() + static_cast<size_t>(r - first) * len, f.record_length);
+  }
+  std::memcpy(f.scratch, block.data() + static_cast<size_t>(n - first) * len, len);
   *out = f.scratch;
   return 0;
 }
@@ -244,6 +270,7 @@ void lioInit(platform::FileSystem* fs) {
   for (auto& p : st.pages) p.in_use = false;
   st.work = Working{};
   st.fs = fs;
+  ResetLog();
 }
 
 int lioCreate(const std::string& name, int size, int kind) {
@@ -315,6 +342,8 @@ int lioOpen(const std::string& name, bool read_only) {
     FreeSlot(f);
     return rc;
   }
+  f.file_path = name;
+  f.disk_records = f.file_records;
   return slot;
 }
 
@@ -323,6 +352,7 @@ int lioFlush(int slot) {
   if (!f) return kErrArg;
   if (f->read_only) return 0;
   if (f->failed) return kErrFailed;
+  if (f->logged) return CommitLog();  // the commit of every logged file
   uint8_t h[fmt::kHeaderSize];
   BuildHeader(*f, h, 0);
   if (!f->modified && std::memcmp(h, f->header, sizeof h) == 0) return 0;  // nothing to do
@@ -349,7 +379,7 @@ int lioFlush(int slot) {
 int lioSyncRecords(int slot) {
   LioFile* f = OpenSlot(slot);
   if (!f) return kErrArg;
-  if (f->read_only || !f->modified) return 0;
+  if (f->read_only || !f->modified || f->logged) return 0;  // a log's commit orders by itself
   if (f->failed) return kErrFailed;
   if (!f->handle->Sync().ok()) {
     f->failed = true;
@@ -366,7 +396,7 @@ int lioSyncHeader(int slot) {
 }
 
 int lioSyncIdle() {
-  int first = 0;
+  int first = LogHasCommitted() ? CheckpointLog() : 0;
   for (int slot = 0; slot < kSlots; ++slot) {
     LioFile* f = OpenSlot(slot);
     if (!f || f->failed || !f->header_unsynced) continue;
@@ -380,6 +410,11 @@ int lioClose(int slot) {
   LioFile* f = OpenSlot(slot);
   if (!f) return kErrArg;
   int rc = f->failed ? kErrFailed : lioFlush(slot);
+  if (f->logged) {
+    // The log is emptied into every file it serves before one of them goes.
+    if (rc == 0) rc = CheckpointLog();
+    DetachFromLog(*f);
+  }
   if (rc == 0) rc = SyncCleanHeader(*f);
   f->handle->Close();
   FreeSlot(*f);
@@ -400,6 +435,12 @@ int lioWrite(int slot, int32_t n, const void* buf) {
   LioFile* f = OpenSlot(slot);
   if (int rc = CheckWritable(f)) return rc;
   if (int rc = CheckNumber(*f, n)) return rc;
+  if (f->logged) {
+    ++f->generation;
+    f->pending.Put(n, buf, static_cast<size_t>(f->record_length));
+    f->file_records = std::max(f->file_records, n);
+    return 0;
+  }
   if (int rc = MarkModified(*f)) return rc;
   // Until the write is known complete the disk may hold old, new or mixed bytes: nothing cached.
   f->cache.Drop(n);
@@ -452,7 +493,10 @@ int32_t lioAvl(int slot) {
            (grow_to - fmt::kHeaderSize) / len < f->max_record) {
       grow_to += len;
     }
-    if (grow_to > grow_from) {
+    if (grow_to > grow_from && f->logged) {
+      // Under the log the zero records exist only in the slot until a checkpoint writes them.
+      f->file_records = static_cast<int32_t>((grow_to - fmt::kHeaderSize) / len);
+    } else if (grow_to > grow_from) {
       if (int rc = MarkModified(*f)) return rc;
       std::vector<uint8_t> zeros(static_cast<size_t>(grow_to - grow_from), 0);
       f->cache.DropRange(static_cast<int32_t>((grow_from - fmt::kHeaderSize) / len) + 1,
@@ -515,6 +559,7 @@ int lioStat(int slot, LioInfo& out) {
   out.failed = f->failed;
   out.read_only = f->read_only;
   out.header_unsynced = f->header_unsynced;
+  out.logged = f->logged;
   return 0;
 }
 

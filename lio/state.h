@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "lio/format.h"
@@ -69,6 +71,30 @@ struct KeyCursor {
   PathNode levels[fmt::kMaxDepth];
 };
 
+// Record images of a logged file that are newer than the file on disk, by record number.
+// Each logged file keeps two: the pending images (written since the last commit) and the
+// committed ones (in the log, not yet written to the file by a checkpoint). Reads look at the
+// pending, then the committed images, before the cache and the disk.
+class Overlay {
+ public:
+  bool empty() const { return at_.empty(); }
+  size_t size() const { return at_.size(); }
+  const uint8_t* Find(int32_t n) const {
+    if (at_.empty()) return nullptr;
+    auto it = at_.find(n);
+    return it == at_.end() ? nullptr : bytes_.data() + it->second;
+  }
+  void Put(int32_t n, const void* rec, size_t record_length);
+  // Every record with an image, ascending.
+  std::vector<int32_t> Numbers() const;
+  void Clear();
+
+ private:
+  std::unordered_map<int32_t, size_t> at_;  // record number -> offset in bytes_
+  std::vector<uint8_t> bytes_;
+  size_t record_length_ = 0;
+};
+
 struct LioFile {
   int16_t key_length = 0;
   int16_t kind = 0;
@@ -93,7 +119,19 @@ struct LioFile {
   uint64_t generation = 1;       // advanced by every write to the file
   RecordCache cache;
   KeyCursor cursor;
+  std::string file_path;        // as given to lioOpen
+
+  // Under the write-ahead log (see wal.cpp). The header on disk then stays as the last
+  // checkpoint left it (flag 0); the counters of the slot run ahead of it.
+  bool logged = false;
+  int log_index = -1;           // the file's entry in the log's file table
+  Overlay pending;              // images written since the last commit
+  Overlay committed_images;     // images of committed groups not yet checkpointed
+  int32_t disk_records = 0;     // whole records the file holds on disk (file_records: logically)
+  uint8_t committed[fmt::kHeaderSize] = {};  // the header as of the last committed group
+  int32_t committed_records = 0;             // file_records as of the last committed group
   uint8_t scratch[fmt::kMaxRecordLength] = {};  // a record being read
+  std::vector<uint8_t> block;                   // the block a cache miss reads
 
   int32_t highest() const { return in_use + free_count; }
 };
@@ -159,5 +197,18 @@ int NoteCounters(LioFile& f);
 // Record n of the file, from the cache or read (and then cached). 0, kErrShort. The pointer
 // stays valid until the next read or write of the file.
 int ReadRecord(LioFile& f, int32_t n, const uint8_t** out);
+// Puts the slot's counters into a copy of the on-disk header, with the given flag.
+void BuildHeader(const LioFile& f, uint8_t* h, uint8_t modified);
+// The file system files come from.
+platform::FileSystem* Fs();
+// Writes bytes at an offset of the file (every write of the files goes through here; it ends
+// the validity of the key cursor). False when not all were written.
+bool WriteAll(LioFile& f, int64_t offset, const void* buf, size_t n);
+// The log's part of lioFlush, lioClose, lioSyncIdle and lioInit (wal.cpp).
+int CommitLog();
+int CheckpointLog();
+void DetachFromLog(LioFile& f);
+bool LogHasCommitted();
+void ResetLog();
 
 }  // namespace lio

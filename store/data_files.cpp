@@ -20,6 +20,11 @@ namespace {
 
 DataFiles g_files;
 
+std::string JoinPath(const std::string& dir, const char* name) {
+  if (dir.empty()) return name;
+  return dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
 std::string DirectoryOf(const std::string& path) {
   size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -97,6 +102,15 @@ void OpenFiles() {
   std::string error;
   g_files.lock = platform::LockDirectories(g_files.dirs, &error);
   if (g_files.lock < 0) console::FatalError(error);
+  // Saves that a crash left committed in the log are brought into the files first.
+  std::string note;
+  bool damaged = false;
+  int recovered = RecoverDataDir(g_files.dir, &note, &damaged);
+  if (recovered < 0) {
+    FileFatalExplained(UnfinishedChangeExplanation(g_files.dir), "To bring the data files back: " + RepairCommand(g_files.dir),
+                       1000, "Error %d reading the log \"%s\": %s", recovered,
+                       JoinPath(g_files.dir, kLogFileName).c_str(), note.c_str());
+  }
   for (size_t i = 0; i < std::size(kFiles); ++i) {
     const Entry& e = kFiles[i];
     int slot = lio::lioOpen(paths[i]);
@@ -106,6 +120,33 @@ void OpenFiles() {
   }
   int r = lio::lioLimit(g_files.ScDF, kScreenDataMaxRecord);
   if (r < 0) OpenFailed(r, paths[1]);
+  r = AttachDataLog(g_files.dir);
+  if (r < 0) {
+    FileFatal(1000, "Error %d opening the log \"%s\"", r, JoinPath(g_files.dir, kLogFileName).c_str());
+  }
+  if (damaged) console::MessageBox(note);
+}
+
+int RecoverDataDir(const std::string& dir, std::string* note, bool* damaged) {
+  lio::LioRecovery rec;
+  int rc = lio::lioRecover(JoinPath(dir, kLogFileName), dir, &rec);
+  if (note) *note = rec.message;
+  if (damaged) *damaged = rc == 0 && rec.damaged;
+  return rc;
+}
+
+int AttachDataLog(const std::string& dir) {
+  const DataFiles& f = Files();
+  int slots[std::size(kFiles)];
+  int count = 0;
+  for (const Entry& e : kFiles) {
+    int slot = f.*e.handle;
+    lio::LioInfo info;
+    if (slot < 0 || lio::lioStat(slot, info) < 0 || info.read_only) continue;
+    if (f.dirs.size() > 1 && DirectoryOf(console::SearchPath("TXDATA", e.name)) != dir) continue;
+    slots[count++] = slot;
+  }
+  return count == 0 ? 0 : lio::lioLogAttach(JoinPath(dir, kLogFileName), slots, count);
 }
 
 bool CloseFiles(bool flush) {

@@ -13,6 +13,8 @@ inline constexpr char kSearchFileName[] = "T91PT.SCH";
 inline constexpr char kScreenDataName[] = "T91SC.DAT";
 inline constexpr char kScreenKeyName[] = "T91SC.KEY";
 inline constexpr char kPreparerFileName[] = "T91PR.DAT";
+// The write-ahead log of the data files that lie in one directory (docs/lio.md).
+inline constexpr char kLogFileName[] = "T91.WAL";
 
 // Record numbers of the screen data file are kept in 16 bits.
 inline constexpr int kScreenDataMaxRecord = 32767;
@@ -36,6 +38,14 @@ DataFiles& Files();
 // or key length, or a size that ends inside a record. A file left in the middle of a change
 // gets the explanation of how to repair it.
 void OpenFiles();
+
+// Brings the log that a crash left in dir into the data files there, before they are opened:
+// every committed group whole, an unfinished last one dropped. 0, or a lio error when the log
+// cannot be read or does not belong to the files (nothing is written then). *note says what
+// was found ("" when there was no log to bring in); *damaged tells a damaged log kept aside.
+int RecoverDataDir(const std::string& dir, std::string* note, bool* damaged = nullptr);
+// Puts the open data files that lie in dir under the log there. 0 or a lio error.
+int AttachDataLog(const std::string& dir);
 
 // Closes every open file; a failure is shown and the closing goes on. With flush false
 // (a fatal end) the files are dropped as they are, so that a change cut short leaves its

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 
 #include "lio/coding.h"
 #include "lio/lio.h"
@@ -571,13 +572,18 @@ bool ImportReturns(const std::string& dir, const std::vector<ImportReturn>& retu
 
   // Each return: the old one erased, then its instances, its taxpayer record and last its
   // search key, so that the taxpayer list shows a return only once it is whole.
+  // Many returns commit together (the log makes each commit whole or nothing), each return's
+  // pieces in the order above inside it.
+  constexpr size_t kReturnsPerCommit = 64;
+  std::unique_ptr<SaveGroup> batch;
   int instances = 0;
   for (size_t i = 0; i < returns.size(); ++i) {
     const ImportReturn& r = returns[i];
     Nav().reference = r.reference;
     bool full = false;
+    if (!batch) batch = std::make_unique<SaveGroup>();
     {
-      // The return's instances and taxpayer record commit together, before its search key.
+      // The return's instances and its taxpayer record, then its search key.
       SaveGroup group;
       if (exists[i]) {
         // The old return's screens and taxpayer record go in the same commit as the new ones;
@@ -603,6 +609,7 @@ bool ImportReturns(const std::string& dir, const std::vector<ImportReturn>& retu
       }
     }
     if (full) {
+      batch.reset();
       errors.push_back("return " + std::to_string(r.reference) + ": the screen data file is full");
       session.Close(nullptr);
       return false;
@@ -616,7 +623,9 @@ bool ImportReturns(const std::string& dir, const std::vector<ImportReturn>& retu
         if (k != added) EraSrch(k.c_str());
       }
     }
+    if ((i + 1) % kReturnsPerCommit == 0) batch.reset();
   }
+  batch.reset();
   if (!session.Close(&error)) {
     errors.push_back(error);
     return false;

@@ -728,6 +728,28 @@ RepairReport RepairDataDir(const std::string& dir) {
     report.lines.push_back(error);
     return report;
   }
+  // Saves a crash left committed in the log are brought into the files first. A log that does
+  // not belong to the files as they are is kept aside and the files repaired without it.
+  std::string note;
+  bool damaged = false;
+  int recovered = RecoverDataDir(dir, &note, &damaged);
+  if (!note.empty()) report.lines.push_back(std::string(kLogFileName) + ": " + note);
+  if (recovered < 0) {
+    const std::string log = Join(dir, kLogFileName);
+    std::vector<uint8_t> bytes;
+    platform::Status st = platform::ReadSmallFile(log, size_t{1} << 30, bytes);
+    std::string aside = log + ".bad";
+    for (int n = 2; st.ok() && platform::FileExists(aside); ++n) aside = log + ".bad-" + std::to_string(n);
+    if (st.ok()) st = platform::WriteSmallFile(aside, bytes, true);
+    if (st.ok()) st = platform::RemoveFile(log);
+    if (!st.ok()) {
+      report.lines.push_back("the log cannot be set aside: " + st.ToString());
+      platform::UnlockDirectory(lock);
+      return report;
+    }
+    report.lines.push_back(std::string(kLogFileName) + " kept as " + aside.substr(aside.rfind('/') + 1) +
+                           "; the files are repaired without it");
+  }
   Repair(dir, report).Run();
   platform::UnlockDirectory(lock);
   return report;

@@ -205,13 +205,15 @@ bool PutRec(ScreenBuf& buf, bool force) {
   if (need > sr::kMaxChainRecords) FileFatal(1031, "P: Num rec too large");
   int have = ChainLength(buf);
   bool stored_before = buf.Nextp[0] != 0;
-  // A stored instance is written to a new chain while its old one stays intact; only a data
-  // file too near its ceiling for a whole new chain rewrites the instance in place.
-  bool fresh = true;
+  // Under the log, whose commit makes the whole group durable or none of it, a stored instance
+  // is rewritten in its own records. Without it, the instance goes to a new chain while its
+  // old one stays intact; only a data file too near its ceiling for a whole new chain
+  // rewrites the instance in place then.
+  bool fresh = !(stored_before && lio::lioLogged(files.ScDF));
   if (need > 0) {
     int32_t spare = lio::lioSpare(files.ScDF);
     if (spare < 0) FileFatal(1050, "lioAvl err %d in AvlRec()", static_cast<int>(spare));
-    if (spare < need) {
+    if (spare < (fresh ? need : need - have)) {
       if (!stored_before || spare < need - have) {
         console::MessageBox("DATA FILE FULL, INSTANCE NOT SAVED");
         return false;
@@ -316,7 +318,16 @@ void CommitSaves() {
     if (erase) FileFatal(1054, "lioFlush(ScKF) error %d in EraRec()", rc);
     FileFatal(1036, "P: lioFlush(ScKF) err %d", rc);
   }
+  // The search keys written inside the group come last (nothing to do when none was).
+  if (files.TpSF >= 0) {
+    rc = lio::lioFlush(files.TpSF);
+    if (rc != 0) console::FatalErrorf("lioFlush(TpSF) error %d in CommitSaves()", rc);
+  }
 }
+
+bool InSaveGroup() { return State().group_depth > 0; }
+
+void NoteGroupChange() { State().dirty = true; }
 
 SaveGroup::SaveGroup() { ++State().group_depth; }
 

@@ -60,6 +60,11 @@ class SaveGroup {
   SaveGroup(const SaveGroup&) = delete;
   SaveGroup& operator=(const SaveGroup&) = delete;
 };
+// Whether a SaveGroup is open: writes of the search keys then leave their flush to its commit.
+bool InSaveGroup();
+// A key written inside a group outside PutRec and EraRec (a search key, a stray key removed):
+// the group's commit must flush it.
+void NoteGroupChange();
 // Makes every save since the last commit durable (called by PutRec and EraRec outside a group,
 // and by CloseFiles before the files are closed); nothing to do without a save since.
 void CommitSaves();

@@ -56,7 +56,7 @@ inline CrashChild* g_crash_child = nullptr;
 inline void DumpCrashChild(int) {
   CrashChild& c = *g_crash_child;
   if (c.faults->crashed()) c.mem.Crash(c.mode, c.seed);
-  for (const char* name : kCrashFiles) {
+  for (const char* name : {kSearchFileName, kScreenDataName, kScreenKeyName, kPreparerFileName, kLogFileName}) {
     std::string path = c.dir + "/" + name;
     Bytes b;
     if (!c.mem.GetFile(path, b)) continue;
@@ -136,6 +136,10 @@ class CrashSequence : public RecordsDir {
     child.faults = std::make_unique<platform::FaultFileSystem>(&child.mem);
     lio::lioInit(child.faults.get());
     Open();
+    if (logged_ && AttachDataLog(dir_) != 0) {
+      std::fprintf(stderr, "the log cannot be attached\n");
+      std::_Exit(3);
+    }
     console::SetShutdownHook(DumpCrashChild);
     child.faults->Arm(plan);
     std::unique_ptr<SaveGroup> group;
@@ -152,6 +156,8 @@ class CrashSequence : public RecordsDir {
         PutRec(b, true);
       }
       if (!group) std::fprintf(stderr, "done %d\n", i + 1);
+      // Under the log, a pause after every other step checkpoints it, as the program's idle does.
+      if (logged_ && !group && i % 2 == 1) lio::lioSyncIdle();
     }
     if (group) {
       group.reset();
@@ -170,6 +176,7 @@ class CrashSequence : public RecordsDir {
       platform::RemoveFile(Path(name));
       EXPECT_TRUE(platform::WriteSmallFile(Path(name), base_[name], true).ok());
     }
+    platform::RemoveFile(Path(kLogFileName));
     int st = 0;
     EXPECT_EXIT(RunChild(plan, mode, seed, group_from), ([&st](int s) { st = s; return true; }),
                 ::testing::Matcher<const std::string&>(new KeepOutput(err)));
@@ -199,6 +206,7 @@ class CrashSequence : public RecordsDir {
   }
 
   std::map<std::string, Bytes> base_;
+  bool logged_ = false;  // the child runs its files under the write-ahead log
 };
 
 }  // namespace store::testing

@@ -205,6 +205,10 @@ void PutSrch(const char* search_key) {
   std::string key = SearchFileKey(search_key, Nav().reference);
   int32_t r = lio::lioInsert(Files().TpSF, key, Nav().reference);
   if (r <= 0) console::FatalErrorf("lioInsert() error %d in PutSrch()", static_cast<int>(r));
+  if (InSaveGroup()) {
+    NoteGroupChange();
+    return;  // the group's commit flushes it
+  }
   int f = lio::lioFlush(Files().TpSF);
   if (f != 0) console::FatalErrorf("lioFlush(TpKF) error %d in PutSrch()", f);
 }
@@ -213,6 +217,10 @@ void EraSrch(const char* search_key) {
   std::string key = SearchFileKey(search_key, Nav().reference);
   int32_t r = lio::lioDelete(Files().TpSF, key);
   if (r < 0) console::FatalErrorf("lioDelete() error %d in EraSrch()", static_cast<int>(r));
+  if (InSaveGroup()) {
+    NoteGroupChange();
+    return;  // the group's commit flushes it
+  }
   int f = lio::lioFlush(Files().TpSF);
   if (f != 0) console::FatalErrorf("lioFlush(TpSF) error %d in EraSrch()", f);
 }
@@ -262,7 +270,8 @@ void EraScreens() {
   for (const std::string& key : strays) {
     int32_t d = lio::lioDelete(Files().ScKF, key);
     if (d < 0) FileFatal(1052, "lioDelete() error %d in EraRec()", static_cast<int>(d));
-    lio::lioFlush(Files().ScKF);
+    if (!InSaveGroup()) lio::lioFlush(Files().ScKF);
+    else NoteGroupChange();
   }
 }
 

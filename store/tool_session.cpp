@@ -104,6 +104,15 @@ bool ToolSession::Open(const std::string& dir, bool read_only, std::string* erro
   }
   lock_ = platform::LockDirectory(dir, error);
   if (lock_ < 0) return false;
+  // Saves a crash left committed in the log are brought into the files before the check.
+  std::string note;
+  bool damaged = false;
+  if (int rc = RecoverDataDir(dir, &note, &damaged); rc < 0) {
+    *error = "the log " + std::string(kLogFileName) + " cannot be brought into the files (" + note +
+             "); run txutil repair";
+    return false;
+  }
+  if (damaged) std::fprintf(stderr, "txutil: %s\n", note.c_str());
   DataCheckReport r = CheckDataDir(dir);
   if (!r.ok()) {
     *error = "the data directory \"" + dir + "\" fails the check (" + std::to_string(r.faults.size()) +
@@ -132,6 +141,14 @@ bool ToolSession::Open(const std::string& dir, bool read_only, std::string* erro
   if (r2 < 0) {
     *error = std::string("cannot open ") + kScreenDataName + ": " + lio::lioErrorText(r2);
     return false;
+  }
+  if (!read_only) {
+    f.dirs.clear();
+    r2 = AttachDataLog(dir);
+    if (r2 < 0) {
+      *error = std::string("cannot open the log ") + kLogFileName + ": " + lio::lioErrorText(r2);
+      return false;
+    }
   }
   open_ = true;
   return true;

@@ -1,5 +1,5 @@
 # Kill test: txutil import, txutil calc and the CALC screen of taxdesk killed with SIGKILL at
-# random moments while they write a data directory, then repaired and checked for what
+# random moments while they write a data directory, then checked, with no repair, for what
 # survives (tests/kill/run.sh). On unless TAXDESK_KILL_TEST is off. TAXDESK_KILL_ROUNDS in
 # the environment sets the kills per command (20); a long run by hand calls run.sh itself,
 # with the environment below, since ctest ends the test after 600 s.

@@ -1,4 +1,4 @@
-// kill_on_write DIR PID N[+D]: watches the four data files of DIR through inotify and kills
+// kill_on_write DIR PID N[+D]: watches the four data files of DIR and their log through inotify, kills
 // PID with SIGKILL as soon as it has seen the N-th write to them, or D microseconds after it;
 // N = 0 only counts the writes, until SIGTERM. Prints "watching" once the watch is in place,
 // then one line at the end: "killed after N writes and D us", "ended after C writes" (PID went
@@ -29,7 +29,7 @@ long MicrosecondsSince(const struct timespec& t0) {
 }
 
 bool IsDataFile(const char* name) {
-  for (const char* n : {"T91SC.DAT", "T91SC.KEY", "T91PT.SCH", "T91PR.DAT"}) {
+  for (const char* n : {"T91SC.DAT", "T91SC.KEY", "T91PT.SCH", "T91PR.DAT", "T91.WAL"}) {
     if (std::strcmp(name, n) == 0) return true;
   }
   return false;

@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
-# run.sh: kills real processes with SIGKILL at random moments while they write a data directory,
-# repairs what the check refuses, and proves what survives. Three commands are cut:
+# run.sh: kills real processes with SIGKILL at random moments while they write a data directory
+# and proves what survives, with no repair: the log beside the files brings every commit back. Three commands are cut:
 #   import   txutil import of COUNT returns into a fresh directory, killed after a random delay;
 #   calc     txutil calc of those returns, killed after a random delay;
 #   taxdesk  the CALC screen of taxdesk in tmux on a return with 26 W-2s, killed after a random
 #            delay from the key that starts it (spread over the time its writes took in an uncut
 #            run), or at once after its N-th write to a data file seen through inotify.
-# After every kill: txutil repair when txutil check refuses the directory; then the check must
-# pass, every return must export, the returns the command had finished must be there unchanged
+# After every kill: txutil check (which brings in what the log holds) must pass, every return must export, the returns the command had finished must be there unchanged
 # (import: every return present equals its source and they are returns 1..k; calc and taxdesk:
 # after a complete txutil calc, the export equals the one of an uncut run), every return must be
 # erasable (kill_erase on a copy) and txutil calc must succeed.
@@ -92,21 +91,15 @@ fail_round() {
 # The checks after the kill; kind is import, calc or taxdesk, ref the export to compare with.
 verify() {
   local kind=$1 ref=$2 source_lines=$3
+  # The check brings in what the log holds, as every open does: the directory must then be
+  # sound without a repair.
   if "$KILL_TXUTIL" check "$R/data" >"$R/check1.log" 2>&1; then
     note refused 0
+    grep -q "^T91.WAL: " "$R/check1.log" && note recovered 1
   else
     note refused 1
-    note repaired 1
-    "$KILL_TXUTIL" repair "$R/data" >"$R/repair.log" 2>&1
-    local rc=$?
-    if ((rc != 0)); then
-      fail_round "txutil repair failed (exit $rc)"
-      return
-    fi
-    if ! "$KILL_TXUTIL" check "$R/data" >"$R/check2.log" 2>&1; then
-      fail_round "txutil check refuses the repaired directory: $(head -3 "$R/check2.log" | tr '\n' ' ')"
-      return
-    fi
+    fail_round "txutil check refuses the directory after the kill: $(head -3 "$R/check1.log" | tr '\n' ' ')"
+    return
   fi
   if ! "$KILL_TXUTIL" export "$R/data" >"$R/cut.json" 2>"$R/export.err"; then
     fail_round "txutil export refuses the directory: $(head -5 "$R/export.err" | tr '\n' ' ')"
@@ -387,12 +380,12 @@ wait
 # ---- counts and reports ----
 
 status=0
-printf '%-18s %6s %8s %8s %10s %8s\n' command kills refused repairs verified failed
+printf '%-18s %6s %8s %10s %10s %8s\n' command kills refused recovered verified failed
 for part in $parts; do
   for mode in "" write first key; do
     [ "$part" = taxdesk ] && [ -z "$mode" ] && continue
     [ "$part" != taxdesk ] && [ -n "$mode" ] && continue
-    kills=0 refused=0 repairs=0 verified=0 failed=0
+    kills=0 refused=0 recovered=0 verified=0 failed=0
     for f in "$W/round-$part-"*/result; do
       [ -f "$f" ] || continue
       n=${f%/result}
@@ -401,12 +394,12 @@ for part in $parts; do
       grep -q '^done=1' "$f" || { ((++failed)); echo "$part round $n did not finish" >&2; continue; }
       grep -q '^killed=1' "$f" && ((++kills))
       grep -q '^refused=1' "$f" && ((++refused))
-      grep -q '^repaired=1' "$f" && ((++repairs))
+      grep -q '^recovered=1' "$f" && ((++recovered))
       grep -q '^failed=1' "$f" && ((++failed))
       v=$(awk -F= '$1 == "verified" { print $2 }' "$f")
       verified=$((verified + ${v:-0}))
     done
-    printf '%-18s %6d %8d %8d %10d %8d\n' "$part${mode:+ ($mode)}" "$kills" "$refused" "$repairs" "$verified" "$failed"
+    printf '%-18s %6d %8d %10d %10d %8d\n' "$part${mode:+ ($mode)}" "$kills" "$refused" "$recovered" "$verified" "$failed"
     ((failed > 0)) && status=1
   done
 done

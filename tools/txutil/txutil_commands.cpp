@@ -13,8 +13,10 @@
 #include <string_view>
 
 #include "lio/lio.h"
+#include "platform/sys.h"
 #include "screens/screens.h"
 #include "store/check.h"
+#include "store/data_files.h"
 #include "store/export.h"
 #include "store/fresh.h"
 #include "tools/txutil/txutil_calc.h"
@@ -38,7 +40,25 @@ int Init(const Args& a, std::string& out, std::string& err) {
 }
 
 int Check(const Args& a, std::string& out, std::string& err) {
+  // A log that a crash left is brought into the files first, as every open does; one that
+  // does not belong to the files is a fault of its own and the files are checked as they are.
+  // The directory is locked meanwhile: a running program's log is its own.
+  std::string note, lock_error;
+  bool damaged = false;
+  int recovered = 0;
+  int lock = -1;
+  if (platform::DirectoryExists(a[0])) {
+    lock = platform::LockDirectory(a[0], &lock_error);
+    if (lock < 0) {
+      err = lock_error + "\n";
+      return 1;
+    }
+    recovered = store::RecoverDataDir(a[0], &note, &damaged);
+  }
   store::DataCheckReport r = store::CheckDataDir(a[0]);
+  if (lock >= 0) platform::UnlockDirectory(lock);
+  if (recovered < 0 || damaged) r.faults.insert(r.faults.begin(), store::DataFault{store::kLogFileName, 0, note});
+  else if (!note.empty()) out += std::string(store::kLogFileName) + ": " + note + "\n";
   for (const auto& f : r.faults) out += store::FormatFault(f) + "\n";
   if (!r.ok()) {
     out += a[0] + ": " + std::to_string(r.faults.size()) + (r.faults.size() == 1 ? " fault" : " faults") +
@@ -142,7 +162,7 @@ static_assert(std::string_view(store::kImportFileLimitText) == "256 MiB", "the u
 
 const Command kCommands[] = {
     {"init", "DIR", 1, 1, Init, "create a fresh data directory (refuses one that holds data files)"},
-    {"check", "DIR", 1, 1, Check, "verify the data files without writing; exit 0 only when sound"},
+    {"check", "DIR", 1, 1, Check, "verify the data files (after bringing in a log a crash left); exit 0 only when sound"},
     {"export", "DIR [REF...]", 1, kMany, Export, "write the returns (all, or those numbered) as JSON to stdout"},
     {"import", "DIR FILE [--replace]", 2, 3, Import,
      "read returns from a JSON file (- for stdin) of at most 256 MiB; nothing is written unless all of it is sound"},
