@@ -1562,9 +1562,9 @@ void BM_FirstPaint(benchmark::State& state) {
   }
 }
 
-// The syncs of each of the import's two commits of one return (return 1 into a fresh directory,
-// the steps of store::ImportReturns: its instances and taxpayer record in one save group, then
-// the search key), as "group + search key".
+// The syncs of the two commits of one return made alone (return 1 into a fresh directory, the
+// steps of store::ImportReturns: its instances and taxpayer record in one save group, then its
+// search key outside the group), as "group + search key".
 std::string ImportCommitSyncs() {
   LoadReturns();
   const store::ImportReturn& r = g_returns[0];
@@ -1617,9 +1617,9 @@ void SyncRows() {
   } from[] = {{"save", "syncs per commit: save (one SaveGroup / one transaction)", 1},
               {"calc", "syncs per commit: CALC write-back, 1-cent change (one SaveGroup / one transaction)", 1},
               {"calc-dollar", "syncs per commit: CALC write-back, 1-dollar change (one SaveGroup / one transaction)", 1},
-              {"import", "syncs per commit: import (lio commits twice per return: the SaveGroup of its instances and "
-                         "taxpayer record, then PutSrch's flush of T91PT.SCH, shown as group + search key; SQLite "
-                         "once)", 2}};
+              {"import", "syncs per commit: import; lio: one return's commits made alone, a SaveGroup of its "
+                         "instances and taxpayer record + PutSrch of its search key outside it (how often "
+                         "store::ImportReturns commits shows in its syncs per return above); SQLite: per transaction", 0}};
   for (const auto& f : from) {
     auto found = std::find_if(g_table.begin(), g_table.end(), [&](const Row& r) { return r.key == f.key; });
     if (found == g_table.end() || found->lio_syncs < 0) continue;
@@ -1627,8 +1627,7 @@ void SyncRows() {
     Row& s = TableRow(std::string("syncs-") + f.key);
     s.measure = f.name;
     s.unit = "syncs";
-    s.lio_text = SyncText(r.lio_syncs / f.lio_commits);
-    if (f.lio_commits == 2) s.lio_text += " (" + ImportCommitSyncs() + " per return)";
+    s.lio_text = f.lio_commits > 0 ? SyncText(r.lio_syncs / f.lio_commits) : ImportCommitSyncs();
     s.sql_text = SyncText(r.sql_syncs);
   }
 }
