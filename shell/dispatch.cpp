@@ -20,6 +20,7 @@
 #include "shell/screen_loop.h"
 #include "shell/screen_table.h"
 #include "lio/lio.h"
+#include "store/compact.h"
 #include "store/data_files.h"
 #include "store/options.h"
 #include "store/screen_records.h"
@@ -254,6 +255,8 @@ void Startup(const std::vector<std::string>& argv, platform::Terminal* terminal)
   lio::lioInit();
   store::OpenFiles();
   WarnAboutSharedDataDirectories();
+  // A screen data file near its ceiling is told once per start, before any return is opened.
+  if (const std::string left = store::RecordsLeftWarning(); !left.empty()) console::MessageBox(left);
   // While the user pauses, the headers of the last save are made durable too.
   console::SetIdleHook([] { lio::lioSyncIdle(); });
   nav.current = screens::kScreenSIGN;

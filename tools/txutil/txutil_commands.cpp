@@ -1,6 +1,7 @@
 // The txutil commands: "init DIR" makes a fresh data directory, "check DIR" verifies one
-// without writing, "export" and "import" move returns out of and into one as JSON. New
-// commands are one function and one line of the table.
+// without writing, "export" and "import" move returns out of and into one as JSON, "compact"
+// lays the screen data file out in key order. New commands are one function and one line of
+// the table.
 #include "tools/txutil/txutil_commands.h"
 
 #include <fcntl.h>
@@ -16,9 +17,11 @@
 #include "platform/sys.h"
 #include "screens/screens.h"
 #include "store/check.h"
+#include "store/compact.h"
 #include "store/data_files.h"
 #include "store/export.h"
 #include "store/fresh.h"
+#include "store/tool_session.h"
 #include "tools/txutil/txutil_calc.h"
 #include "tools/txutil/txutil_repair.h"
 
@@ -67,6 +70,13 @@ int Check(const Args& a, std::string& out, std::string& err) {
   }
   out += a[0] + ": sound (" + std::to_string(r.returns) + (r.returns == 1 ? " return, " : " returns, ") +
          std::to_string(r.instances) + (r.instances == 1 ? " stored screen)\n" : " stored screens)\n");
+  store::RecordRoom room;
+  std::string error;
+  if (!store::ScreenDataRoom(a[0], &room, &error)) {
+    err += "txutil check: " + error + "\n";
+    return 1;
+  }
+  out += store::RoomLine(room) + "\n";
   return 0;
 }
 
@@ -149,6 +159,37 @@ int Import(const Args& a, std::string& out, std::string& err) {
   return 0;
 }
 
+// n and the noun, in the plural unless n is 1: "3 records".
+std::string Count(uint64_t n, const char* noun) { return Grouped(n) + " " + noun + (n == 1 ? "" : "s"); }
+
+int Compact(const Args& a, std::string& out, std::string& err) {
+  lio::lioInit();
+  store::ToolSession s;
+  std::string error;
+  if (!s.Open(a[0], false, &error)) {
+    err += "txutil compact: " + error + "\n";
+    return 1;
+  }
+  store::CompactReport r;
+  if (!store::CompactScreenData(&r, &error)) {
+    err += "txutil compact: " + error + "\n";
+    return 1;
+  }
+  store::RecordRoom room;
+  const bool have_room = store::OpenScreenDataRoom(&room);
+  if (!s.Close(&error)) {
+    err += "txutil compact: " + error + "\n";
+    return 1;
+  }
+  out += std::string("compacted ") + store::kScreenDataName + ": " + Count(static_cast<uint64_t>(r.instances), "instance") +
+         (r.records > 0 ? " in records 1 thru " + Grouped(static_cast<uint64_t>(r.records)) : "") + ", " +
+         Count(static_cast<uint64_t>(r.records_moved), "record") + " moved, " +
+         Count(static_cast<uint64_t>(r.keys_moved), "key") + " pointed anew, " +
+         Count(static_cast<uint64_t>(r.free_records), "free record") + " after them\n";
+  if (have_room) out += store::RoomLine(room) + "\n";
+  return 0;
+}
+
 struct Command {
   const char* name;
   const char* args;  // for the usage text
@@ -168,6 +209,7 @@ const Command kCommands[] = {
      "read returns from a JSON file (- for stdin) of at most 256 MiB; nothing is written unless all of it is sound"},
     {"calc", "DIR [REF...]", 1, kMany, Calc, "calculate the returns (all, or those numbered), print their bottom lines"},
     {"repair", "DIR", 1, 1, Repair, "rebuild the key files of a refused or damaged directory from its records"},
+    {"compact", "DIR", 1, 1, Compact, "put each return's screens into consecutive records in key order (under the log)"},
 };
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Tests of the txutil command line: init then check of a directory, refusal of a second
 // init, a damaged directory found by check, export and import through files, the limit on
-// the size of an import file, a file error that ends a command (its numbered message and
-// explanation on stderr), and the usage text for bad arguments.
+// the size of an import file, the compaction and the records left, a file error that ends a
+// command (its numbered message and explanation on stderr), and the usage text for bad
+// arguments.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -104,6 +105,44 @@ TEST_F(Txutil, ExportThenImportIntoAFreshDirectoryAndReplace) {
   EXPECT_EQ(err_, "txutil export: return 43 is not on file\n");
   EXPECT_EQ(Cmd({"import", b, dir_ + "/none.json"}), 1);
   EXPECT_NE(err_.find("cannot read"), std::string::npos) << err_;
+}
+
+TEST_F(Txutil, CompactKeepsEveryReturnAndCheckCountsTheRecordsLeft) {
+  std::string data = dir_ + "/d", file = dir_ + "/returns.json";
+  ASSERT_EQ(Cmd({"init", data}), 0) << err_;
+  ASSERT_EQ(Cmd({"compact", data}), 0) << err_;
+  EXPECT_EQ(out_, "compacted T91SC.DAT: 0 instances, 0 records moved, 0 keys pointed anew, 0 free records after them\n"
+                  "T91SC.DAT: 0 records in use, 32,767 records left under the ceiling of 32,767\n");
+  // Return 2 is imported first, so its records come before those of return 1; the replaced
+  // return 1 leaves its old chain free.
+  auto returns = [](const std::string& text1) {
+    return std::string(R"({"format": "taxdesk returns", "version": 1, "returns": [)") +
+           R"({"reference": 2, "search_key": "BAKER", "taxpayer": {"numeric": {"1": 1}, "text": "BAKER   1"}, "instances": []},)" +
+           R"({"reference": 1, "search_key": "ADAMS", "taxpayer": {"numeric": {"1": 3}, "text": "ADAMS   2"},)" +
+           R"( "instances": [{"screen": "W010", "selector": "A", "numeric": {"5": 3000000}, "text": ")" + text1 + R"("}]}]})";
+  };
+  { std::ofstream(file) << returns(std::string(600, 'x')); }
+  ASSERT_EQ(Cmd({"import", data, file}), 0) << err_;
+  { std::ofstream(file) << returns("ACME"); }
+  ASSERT_EQ(Cmd({"import", data, file, "--replace"}), 0) << err_;
+  ASSERT_EQ(Cmd({"check", data}), 0) << out_;
+  EXPECT_NE(out_.find("sound (2 returns, 3 stored screens)\n"
+                      "T91SC.DAT: 3 records in use, 32,764 records left under the ceiling of 32,767\n"),
+            std::string::npos)
+      << out_;
+  ASSERT_EQ(Cmd({"export", data}), 0) << err_;
+  const std::string exported = out_;
+  ASSERT_EQ(Cmd({"compact", data}), 0) << err_;
+  EXPECT_EQ(out_, "compacted T91SC.DAT: 3 instances in records 1 thru 3, 3 records moved, 3 keys pointed anew, "
+                  "5 free records after them\n"
+                  "T91SC.DAT: 3 records in use, 32,764 records left under the ceiling of 32,767\n");
+  EXPECT_EQ(Cmd({"check", data}), 0) << out_;
+  ASSERT_EQ(Cmd({"export", data}), 0) << err_;
+  EXPECT_EQ(out_, exported);
+  ASSERT_EQ(Cmd({"compact", data}), 0) << err_;
+  EXPECT_NE(out_.find("0 records moved, 0 keys pointed anew"), std::string::npos) << out_;
+  EXPECT_EQ(Cmd({"compact", dir_ + "/none"}), 1);
+  EXPECT_EQ(err_.rfind("txutil compact: ", 0), 0u) << err_;
 }
 
 TEST_F(Txutil, ImportRefusesAFileBeyondTheLimitWithoutReadingItAll) {
@@ -272,11 +311,12 @@ TEST_F(Txutil, BadArgumentsGiveTheUsage) {
   const std::vector<std::vector<std::string>> cases = {
       {}, {"frobnicate", "x"}, {"init"}, {"check", "a", "b"}, {"export"}, {"import", "a"},
       {"import", "a", "b", "c"}, {"import", "a", "--replace"}, {"export", "a", "0"}, {"export", "a", "100000"},
-      {"export", "a", "4x"}};
+      {"export", "a", "4x"}, {"compact"}, {"compact", "a", "b"}};
   for (const auto& args : cases) {
     EXPECT_EQ(Cmd(args), 2);
     EXPECT_NE(err_.find("usage:"), std::string::npos) << err_;
     EXPECT_NE(err_.find("txutil check DIR"), std::string::npos) << err_;
+    EXPECT_NE(err_.find("txutil compact DIR"), std::string::npos) << err_;
   }
 }
 
