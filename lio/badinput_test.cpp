@@ -31,6 +31,15 @@ class BadInput : public testing::MemLio {
     EXPECT_EQ(lioClose(s), 0);
     return this->Bytes("f");
   }
+  // 300 records handed out, records 2..300 freed in ascending order: the list runs from 300
+  // down to 2.
+  Image LongFreeList() {
+    RecordFile(300);
+    int s = lioOpen("f");
+    for (int i = 2; i <= 300; ++i) EXPECT_EQ(lioFree(s, i), 0);
+    EXPECT_EQ(lioClose(s), 0);
+    return this->Bytes("f");
+  }
   // A key file of key length 4 holding keys 0001..n.
   Image KeyFile(int n) {
     mem_.Remove("f");
@@ -115,6 +124,29 @@ TEST_F(BadInput, DamagedFilesAreRefusedAndNamed) {
          PutLE32(&b[Rec(3, 256)], 0);
          PutLE32(&b[fmt::kOffFreeHead], 3);
          PutLE32(&b[fmt::kOffInUse], 2);
+         return b;
+       },
+       kErrCorrupt, "not zero after its link", 0},
+      // A free list longer than the records followed one by one at open is read from one
+      // pass over the file: its faults must be found deep in the list as well.
+      {"long free list with a loop",
+       [](BadInput& t) {
+         auto b = t.LongFreeList();
+         PutLE32(&b[Rec(150, 256)], 160);  // 150 -> 160 again, far down the list
+         return b;
+       },
+       kErrCorrupt, "loop", 0},
+      {"long free list leaving the file",
+       [](BadInput& t) {
+         auto b = t.LongFreeList();
+         PutLE32(&b[Rec(120, 256)], 5000);
+         return b;
+       },
+       kErrCorrupt, "outside the file", 0},
+      {"long free list with data after a link",
+       [](BadInput& t) {
+         auto b = t.LongFreeList();
+         b[Rec(101, 256) + 200] = 7;
          return b;
        },
        kErrCorrupt, "not zero after its link", 0},

@@ -122,25 +122,71 @@ int LoadHeader(LioFile& f, const uint8_t* h, uint64_t file_size) {
   return 0;
 }
 
-// Walks the free list once: every link within the file, no record twice, every free record
-// zero after its link (I3); then the records it names must all lie within 1..H (I2).
-int WalkFreeList(LioFile& f) {
-  std::vector<bool> seen(static_cast<size_t>(f.file_records) + 1, false);
+const uint8_t kZeros[fmt::kMaxRecordLength] = {};
+constexpr int64_t kNotFree = -1;  // a record with a byte after its link that is not zero
+
+// The link of every record of the file (kNotFree for one that cannot be free), read in one
+// sequential pass of large blocks, without filling the cache.
+int ReadAllLinks(LioFile& f, std::vector<int64_t>& links) {
   const size_t len = static_cast<size_t>(f.record_length);
-  int32_t n = f.free_head;
+  links.assign(static_cast<size_t>(f.file_records) + 1, kNotFree);
+  const int32_t per_block = static_cast<int32_t>(std::max<size_t>(1, (1u << 20) / len));
+  std::vector<uint8_t> block(static_cast<size_t>(per_block) * len);
+  for (int32_t first = 1; first <= f.file_records; first += per_block) {
+    const int32_t count = std::min(per_block, f.file_records - first + 1);
+    size_t want = static_cast<size_t>(count) * len, done = 0;
+    platform::Status s =
+        f.handle->ReadAt(static_cast<uint64_t>(fmt::RecordOffset(first, f.record_length)), block.data(), want, &done);
+    if (!s.ok() || done != want) return kErrShort;
+    for (int32_t i = 0; i < count; ++i) {
+      const uint8_t* rec = block.data() + static_cast<size_t>(i) * len;
+      if (std::memcmp(rec + 4, kZeros, len - 4) == 0) links[static_cast<size_t>(first + i)] = GetLE32(rec);
+    }
+  }
+  return 0;
+}
+
+// Walks the free list once: every link within the file, no record twice, every free record
+// zero after its link (I3); then the records it names must all lie within 1..H (I2). A short
+// list is followed record by record; a long one from the links of one sequential pass.
+int WalkFreeList(LioFile& f) {
+  constexpr int32_t kFollowed = 64;
+  std::vector<int64_t> links;  // empty: each free record is read by itself
+  std::vector<bool> seen;
   int32_t count = 0;
   int32_t largest = 0;
-  while (n != 0) {
-    if (n < 0 || n > f.file_records || seen[static_cast<size_t>(n)]) return kErrCorrupt;
-    seen[static_cast<size_t>(n)] = true;
-    const uint8_t* rec = nullptr;
-    if (int rc = ReadRecord(f, n, &rec)) return rc;
-    for (size_t i = 4; i < len; ++i) {
-      if (rec[i] != 0) return kErrCorrupt;
+  for (bool restart = true; restart;) {
+    restart = false;
+    seen.assign(static_cast<size_t>(f.file_records) + 1, false);
+    count = 0;
+    largest = 0;
+    int32_t n = f.free_head;
+    while (n != 0) {
+      if (n < 0 || n > f.file_records || seen[static_cast<size_t>(n)]) return kErrCorrupt;
+      int64_t next;
+      if (links.empty()) {
+        if (count == kFollowed) {
+          if (int rc = ReadAllLinks(f, links)) return rc;
+          restart = true;
+          break;
+        }
+        // One record by itself, kept out of the cache: free records are not read again soon.
+        const size_t len = static_cast<size_t>(f.record_length);
+        size_t done = 0;
+        platform::Status s =
+            f.handle->ReadAt(static_cast<uint64_t>(fmt::RecordOffset(n, f.record_length)), f.scratch, len, &done);
+        if (!s.ok() || done != len) return kErrShort;
+        if (std::memcmp(f.scratch + 4, kZeros, len - 4) != 0) return kErrCorrupt;
+        next = GetLE32(f.scratch);
+      } else {
+        next = links[static_cast<size_t>(n)];
+        if (next == kNotFree) return kErrCorrupt;
+      }
+      seen[static_cast<size_t>(n)] = true;
+      ++count;
+      largest = std::max(largest, n);
+      n = static_cast<int32_t>(next);
     }
-    ++count;
-    largest = std::max(largest, n);
-    n = GetLE32(rec);
   }
   f.free_count = count;
   if (static_cast<int64_t>(f.in_use) + count > f.file_records) return kErrCorrupt;
