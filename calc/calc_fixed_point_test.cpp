@@ -147,31 +147,31 @@ void AddRandomReturn(CalcFixedPoint& t, Amounts& a, int32_t ref) {
   const int w2s = a.Int(0, 10);
   for (int i = 0; i < w2s; ++i) {
     const char letter = static_cast<char>('A' + i);
-    char id[7] = "W010  ";
-    id[5] = letter;
     Slots s;
     for (int slot : {w2::kSsWithheld, w2::kMedicareWithheld, w2::kSsWages, w2::kSsTips}) {
       s.emplace_back(slot, a.Cents(60000));
     }
-    for (int slot = 10; slot <= 19; ++slot) {
-      if (slot != 14 && slot != 15 && slot != 17) s.emplace_back(slot, a.Cents(60000));
+    for (int slot : {w2::kAdvanceEic, w2::kFederalWithheld, w2::kWages, w2::kChurchIncome, w2::kMedicareWages,
+                     w2::kStateTax, w2::kLocalTax}) {
+      s.emplace_back(slot, a.Cents(60000));
     }
     if (a.Chance(20)) s.emplace_back(w2::kSsWithheld, a.Chance(50) ? 331080 : 331100);
-    t.Put(id, s, {{0, std::string(1, letter)}, {w2::kOwner - 1, std::string(1, a.Owner())}});
+    t.Put(InstanceId(form::kW2, letter), s,
+          {{0, std::string(1, letter)}, {w2::kOwner - 1, std::string(1, a.Owner())}});
   }
-  for (const char* id : {"4137AT", "4137AS"}) {
+  for (char owner : {'T', 'S'}) {
     if (!a.Chance(60)) continue;
     const int32_t received = a.Dollars(30000);
-    t.Put(id,
+    t.Put(InstanceId(form::k4137, owner),
           {{f4137::kTipsReceived, received},
            {f4137::kTipsReported, a.Chance(50) ? 0 : a.Dollars(received + 100)},
            {f4137::kTipsNotRequired, a.Dollars(500)},
            {f4137::kSsRailroad, a.Chance(80) ? 0 : a.Dollars(60000)},
            {f4137::kMedicareRailroad, a.Chance(80) ? 0 : a.Dollars(130000)}},
-          {{0, std::string(1, id[5])}});
+          {{0, std::string(1, owner)}});
   }
   if (a.Chance(70)) {
-    t.Put("W012  ",
+    t.Put(InstanceId(form::kW2Totals),
           {{w012::kTpOtherSs, a.Dollars(4000)},
            {w012::kSpOtherSs, a.Dollars(4000)},
            {w012::kTpOtherMedicare, a.Dollars(2000)},
@@ -179,7 +179,7 @@ void AddRandomReturn(CalcFixedPoint& t, Amounts& a, int32_t ref) {
           {});
   }
   if (a.Chance(90)) {
-    t.Put("1040A ",
+    t.Put(InstanceId(form::k1040Page1),
           {{p1::kChildrenWithYou, a.Int(0, 3)},
            {p1::kOtherDependents, a.Int(0, 2)},
            {p1::kStateRefunds, a.Dollars(2000)},
@@ -197,7 +197,7 @@ void AddRandomReturn(CalcFixedPoint& t, Amounts& a, int32_t ref) {
            {p1::kLine30Description - 1, a.Chance(50) ? "JURY PAY" : "   "}});
   }
   if (a.Chance(90)) {
-    t.Put("1040B ",
+    t.Put(InstanceId(form::k1040Page2),
           {{p2::kOtherEarnedIncome, a.Dollars(3000)},
            {p2::kForm8814Tax, a.Dollars(300)},
            {p2::kForm4972Tax, a.Dollars(300)},
@@ -219,7 +219,8 @@ void AddRandomReturn(CalcFixedPoint& t, Amounts& a, int32_t ref) {
            {p2::kOtherTaxDescription - 1, a.Chance(50) ? "RECAPTURE" : "   "}});
   }
   if (a.Chance(80)) {
-    t.Put("W080  ", {{inv::kFee, a.Dollars(400)}, {inv::kCharge1, a.Dollars(90)}, {inv::kCharge4, a.Dollars(90)}},
+    t.Put(InstanceId(form::kInvoice),
+          {{inv::kFee, a.Dollars(400)}, {inv::kCharge1, a.Dollars(90)}, {inv::kCharge4, a.Dollars(90)}},
           {{inv::kNote1 - 1, "THANK YOU"}});
   }
 }
@@ -230,10 +231,11 @@ void AddRandomReturn(CalcFixedPoint& t, Amounts& a, int32_t ref) {
 TEST_F(CalcFixedPoint, Form4137ReadsTheW2WagesOfThisCalculationNotThoseLeftInSummary) {
   // A new return: Summary holds no W-2 totals yet.
   AddTaxpayer(1, '1', {});
-  Put("W010 A", {{w2::kSsWages, 5200000}, {12, 5200000}, {16, 5200000}}, {{0, "A"}, {w2::kOwner - 1, "T"}});
-  Put("4137AT", {{f4137::kTipsReceived, 2000}}, {{0, "T"}});
+  Put(InstanceId(form::kW2, 'A'), {{w2::kSsWages, 5200000}, {w2::kWages, 5200000}, {w2::kMedicareWages, 5200000}},
+      {{0, "A"}, {w2::kOwner - 1, "T"}});
+  Put(InstanceId(form::k4137, 'T'), {{f4137::kTipsReceived, 2000}}, {{0, "T"}});
   CalculateReturn();
-  store::GetRec(store::ThirdBuf(), "4137AT", 0);
+  store::GetRec(store::ThirdBuf(), InstanceId(form::k4137, 'T'), 0);
   EXPECT_EQ(store::ThirdBuf().numeric[f4137::kSsWages], 52000);
   EXPECT_EQ(store::ThirdBuf().numeric[f4137::kSsTips], 1400);
   EXPECT_EQ(store::ThirdBuf().numeric[f4137::kSsTax], 87);
@@ -248,7 +250,7 @@ TEST_F(CalcFixedPoint, Form4137ReadsTheW2WagesOfThisCalculationNotThoseLeftInSum
   AddTaxpayer(
       2, '1',
       {{sum::kSsWages.taxpayer, 52000}, {sum::kW2Wages.taxpayer, 52000}, {sum::kMedicareWages.taxpayer, 52000}});
-  Put("4137AT", {{f4137::kTipsReceived, 2000}}, {{0, "T"}});
+  Put(InstanceId(form::k4137, 'T'), {{f4137::kTipsReceived, 2000}}, {{0, "T"}});
   CalculateReturn();
   EXPECT_EQ(store::Summary()[sum::kSsWages.taxpayer], 0);
   EXPECT_EQ(store::Summary()[sum::kTipsSubjectToSs.taxpayer], 2000);

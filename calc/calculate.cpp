@@ -3,7 +3,6 @@
 // alone: its instances are neither read nor written, and its Summary values stay as stored.
 #include "calc/calculate.h"
 
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -26,16 +25,6 @@ Handler (*g_lookup)(int) = HandlerFor;
 store::ScreenBuf& Scr() { return store::ScreenBuffer(); }
 store::ScreenBuf& Second() { return store::SecondBuf(); }
 
-// "XXXXX" blank-padded to 5 characters and the selector letter.
-struct Id {
-  char s[7];
-  Id(const char* five, char letter) {
-    std::snprintf(s, sizeof s, "%-5.5s", five);
-    s[5] = letter;
-    s[6] = 0;
-  }
-};
-
 std::string Trimmed(const char* five) {
   std::string s(five, strnlen(five, 5));
   while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -43,18 +32,18 @@ std::string Trimmed(const char* five) {
 }
 
 // Remembers a form that has data on file but no handler.
-void NoteNotCalculated(const char* five) {
-  std::string id = Trimmed(five);
+void NoteNotCalculated(int index) {
+  std::string id = Trimmed(screens::IdOf(index));
   for (const std::string& s : Calc().report.not_calculated) {
     if (s == id) return;
   }
-  if (!store::ListSel(Id(five, ' ').s).empty()) Calc().report.not_calculated.push_back(id);
+  if (!store::ListSel(InstanceId(index, ' ')).empty()) Calc().report.not_calculated.push_back(id);
 }
 
 // The handler of screen-table entry index; a form without one is noted by its screen id.
 Handler Find(int index) {
   Handler h = g_lookup(index);
-  if (!h) NoteNotCalculated(screens::IdOf(index));
+  if (!h) NoteNotCalculated(index);
   return h;
 }
 
@@ -116,7 +105,7 @@ void CalcIn(Handler h, const char* id, char owner_letter, bool force) {
 }
 
 void CalcInstance(int index, bool force) {
-  if (Handler h = Find(index)) CalcIn(h, Id(screens::IdOf(index), ' ').s, 0, force);
+  if (Handler h = Find(index)) CalcIn(h, InstanceId(index, ' '), 0, force);
 }
 
 // Owner 0 (taxpayer, "T") or 1 (spouse, "S"). The spouse-on-separate-return flag is cleared
@@ -124,17 +113,16 @@ void CalcInstance(int index, bool force) {
 void CalcOwnerInstance(Handler h, int index, int owner, bool force) {
   const char letter = owner == 0 ? 'T' : 'S';
   SpouseOnSeparateReturn() = false;
-  CalcIn(h, Id(screens::IdOf(index), letter).s, letter, force);
+  CalcIn(h, InstanceId(index, letter), letter, force);
 }
 
 // Codes 11, 12 for every letter on file, then between() (when given), then 13. Not written.
 void CalcEachInstance(Handler h, int index, void (*between)()) {
-  const char* five = screens::IdOf(index);
-  std::string letters = store::ListSel(Id(five, ' ').s);
+  std::string letters = store::ListSel(InstanceId(index, ' '));
   h(console::kCalcBegin);
   for (char letter : letters) {
     store::UseRec(Scr());
-    Read(Scr(), Id(five, letter).s);
+    Read(Scr(), InstanceId(index, letter));
     h(console::kCalcEach);
   }
   if (between) between();
@@ -164,7 +152,7 @@ struct Page {
   Handler h = nullptr;
   void Load(int index) {
     h = Find(index);
-    if (h) Read(Second(), Id(screens::IdOf(index), ' ').s);
+    if (h) Read(Second(), InstanceId(index, ' '));
   }
   void Run() const {
     if (!h) return;

@@ -3,6 +3,7 @@
 // calculation status of the taxpayer record, and the remark list stored as the "CALC" instance.
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,20 @@ inline constexpr int kCalc = screens::kScreenCALC;
 
 // The screen id of the stored remark list.
 inline constexpr const char* kCalcScreenId = screens::IdOf(form::kCalc);
+
+// The screen id under which an instance of screen-table entry index is kept: the entry's
+// screen id (5 characters) and the selector letter in the sixth place, a blank for a form
+// kept once per return ("W010 A", "4137AT", "1040A ").
+struct InstanceId {
+  char s[7];
+  explicit InstanceId(int index, char letter = ' ') {
+    std::memcpy(s, screens::IdOf(index), 5);
+    s[5] = letter;
+    s[6] = 0;
+  }
+  // The id for a call that takes a screen id; the pointer lasts as long as the object.
+  operator const char*() const { return s; }
+};
 
 // Runs the complete calculation of the return Nav().reference (nothing when it is 0) and
 // returns the number of remarks stored. The remarks' texts are shown from row 3 on.

@@ -12,6 +12,7 @@
 #include "lio/lio.h"
 #include "platform/file.h"
 #include "platform/terminal.h"
+#include "screens/screen_ids.h"
 #include "store/check.h"
 #include "store/data_files.h"
 #include "store/fresh.h"
@@ -64,8 +65,16 @@ struct Fixture {
 };
 
 // The forms the calculation reads, with the letters they are kept under.
-const char* const kIds[] = {"W010 A", "W010 B", "W010 C", "W012  ", "4137AT", "4137AS", "W020  ",
-                            "W090 A", "W080  ", "1040A ", "1040B ", "CALC  "};
+struct Kept {
+  int form;  // screen-table index
+  char letter;
+};
+constexpr Kept kKept[] = {
+    {calc::form::kW2, 'A'},        {calc::form::kW2, 'B'},        {calc::form::kW2, 'C'},
+    {calc::form::kW2Totals, ' '},  {calc::form::k4137, 'T'},      {calc::form::k4137, 'S'},
+    {screens::kScreenOI, ' '},     {screens::kScreenSS, 'A'},     {calc::form::kInvoice, ' '},
+    {calc::form::k1040Page1, ' '}, {calc::form::k1040Page2, ' '}, {calc::form::kCalc, ' '},
+};
 
 }  // namespace
 
@@ -86,13 +95,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (lio::lioSearch(store::Files().TpSF, search) == 0) store::PutSrch("FUZZ  ");  // listed, as TPI does
   store::GetTp();
   while (in.n > 2) {
-    const char* id = kIds[in.Next() % (sizeof kIds / sizeof kIds[0])];
+    const Kept& kept = kKept[in.Next() % (sizeof kKept / sizeof kKept[0])];
+    const calc::InstanceId id(kept.form, kept.letter);
     store::ScreenBuf& b = store::ScreenBuffer();
     store::UseRec(b);
     store::GetRec(b, id, 0);
     int slots = 1 + in.Next() % 8;
     for (int s = 0; s < slots; ++s) b.numeric[in.Next() % b.numeric_slots] = in.Value();
-    b.text[0] = id[5];
+    b.text[0] = kept.letter;
     b.text[1] = "TSX "[in.Next() % 4];
     b.changed = true;
     store::PutRec(b, false);

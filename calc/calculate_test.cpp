@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc/calc_screen.h"
@@ -18,6 +20,7 @@
 #include "calc/summary.h"
 #include "console/video.h"
 #include "platform/file.h"
+#include "screens/screen_ids.h"
 #include "store/screen_records_testing.h"
 #include "store/taxpayer.h"
 
@@ -26,36 +29,55 @@ namespace {
 
 using store::ScreenBuf;
 
-// Fake handlers: each records its calls as "index:code:screen id" (the id with a "2" prefix
-// when the handler runs in the second buffer) and then does what the test gave it.
+// Fake handlers for every form of the calculation's order (listed in that order): each
+// records its calls as "menu code:code:screen id" (the id with a "2" prefix when the handler
+// runs in the second buffer) and then does what the test gave it, by the form's table index.
+constexpr int kFaked[] = {
+    form::kScheduleC, form::kScheduleF, form::kW2, form::k4137, form::kW2Totals, form::kScheduleSE, form::k2441,
+    form::kScheduleBDividends, form::kScheduleBForeign, form::k2119, form::kScheduleDShort, form::kScheduleDLong,
+    form::kScheduleDSummary, form::kPension, form::k1040Page1, form::kSocialSecurity, form::kIra, form::k8606,
+    form::k1040Page2, form::kScheduleA, form::k8615, form::k6251, form::kScheduleR, form::kEic, form::k2210,
+    form::kInvoice,
+};
 std::vector<std::string> g_calls;
 std::map<int, std::function<void(int code)>> g_behaviour;
 std::set<int> g_absent;
 
 std::string BufId(const ScreenBuf& b) { return std::string(b.key + 5, 6); }
 
-template <int I>
+// A call as the fakes record it: the handler of form's entry called with code while buffer
+// (a screen id, "2" before it for the second buffer) is current.
+std::string Call(int form, int code, const std::string& buffer) {
+  return std::string(screens::CodeOf(form)) + ":" + std::to_string(code) + ":" + buffer;
+}
+bool CalledBy(const std::string& call, int form) {
+  return call.rfind(std::string(screens::CodeOf(form)) + ":", 0) == 0;
+}
+
+template <size_t N>
 int Fake(int code) {
+  constexpr int kForm = kFaked[N];
   const ScreenBuf& cur = store::CurrentBuf();
   std::string where = &cur == &store::SecondBuf() ? "2" : &cur == &store::ScreenBuffer() ? "" : "?";
-  g_calls.push_back(std::to_string(I) + ":" + std::to_string(code) + ":" + where + BufId(cur));
-  auto it = g_behaviour.find(I);
+  g_calls.push_back(Call(kForm, code, where + BufId(cur)));
+  auto it = g_behaviour.find(kForm);
   if (it != g_behaviour.end()) it->second(code);
   return 1;
 }
 
-#define FAKE(i) \
-  case i: return &Fake<i>
+template <size_t... N>
+constexpr std::array<Handler, sizeof...(N)> MakeFakes(std::index_sequence<N...>) {
+  return {&Fake<N>...};
+}
+constexpr auto kFakes = MakeFakes(std::make_index_sequence<std::size(kFaked)>());
+
 Handler FakeLookup(int index) {
   if (g_absent.count(index)) return nullptr;
-  switch (index) {
-    FAKE(13); FAKE(14); FAKE(17); FAKE(21); FAKE(23); FAKE(24); FAKE(28); FAKE(31); FAKE(35);
-    FAKE(42); FAKE(43); FAKE(44); FAKE(48); FAKE(50); FAKE(52); FAKE(61); FAKE(66); FAKE(69);
-    FAKE(77); FAKE(80); FAKE(85); FAKE(92); FAKE(100); FAKE(103); FAKE(104); FAKE(110);
-    default: return nullptr;
+  for (size_t i = 0; i < std::size(kFaked); ++i) {
+    if (kFaked[i] == index) return kFakes[i];
   }
+  return nullptr;
 }
-#undef FAKE
 
 class Calculate : public store::testing::RecordsDir {
  protected:
@@ -109,27 +131,34 @@ class Calculate : public store::testing::RecordsDir {
 };
 
 TEST_F(Calculate, RunsEveryHandlerInTheFixedOrderInItsBuffer) {
-  Put("C010 A", 5, 1);
-  Put("C010 B", 5, 2);
-  Put("W010 B", 12, 100);
-  Put("W010 A", 12, 200);
-  Put("4137AT", 3, 5, "T");
+  Put(InstanceId(form::kScheduleC, 'A'), 5, 1);
+  Put(InstanceId(form::kScheduleC, 'B'), 5, 2);
+  Put(InstanceId(form::kW2, 'B'), 12, 100);
+  Put(InstanceId(form::kW2, 'A'), 12, 200);
+  Put(InstanceId(form::k4137, 'T'), 3, 5, "T");
   EXPECT_EQ(CalculateReturn(), 0);
+  // form's handler with in's instance kept under letter in the screen buffer; a form kept once
+  // recomputing its own instance; a Form 1040 page recomputing in the second buffer.
+  auto with = [](int form, int code, int in, char letter) { return Call(form, code, InstanceId(in, letter).s); };
+  auto own = [](int form) { return Call(form, 3, InstanceId(form).s); };
+  auto page = [](int form) { return Call(form, 3, std::string("2") + InstanceId(form).s); };
+  using namespace form;
   const std::vector<std::string> want = {
       // Schedule C by letter (code 11 finds the buffer as the last save left it)
-      "44:11:4137AT", "44:12:C010 A", "44:12:C010 B", "44:13:C010 B",
-      "61:11:C010 B", "61:13:C010 B",                                  // no Schedule F on file
-      "13:11:C010 B", "13:12:W010 A", "13:12:W010 B",                  // W-2 forms
-      "92:3:4137AT", "92:3:4137AS",                                    // Form 4137 per owner
-      "13:13:4137AS", "14:3:W012  ",                                   // W-2 totals
-      "69:3:S010 T", "69:3:S010 S",                                    // Schedule SE per owner
-      "85:3:2441A ", "42:3:B020  ", "43:3:B030  ", "77:3:2119A ",      // status changed: 2119
-      "48:3:D010  ", "50:3:D020  ", "52:3:D030  ", "21:3:W040  ",
-      "28:3:21040A ", "23:3:W050  ", "28:3:21040A ", "24:3:W060  ",    // page 1 in the second buffer
-      "103:3:8606AT", "103:3:8606AS", "28:3:21040A ",
-      "31:3:21040B ", "35:3:A010  ", "31:3:21040B ", "52:3:D030  ", "104:3:8615A ",
-      "31:3:21040B ", "100:3:6251A ", "85:3:2441A ", "66:3:R010  ", "17:3:W030  ",
-      "31:3:21040B ", "80:3:2210A ", "31:3:21040B ", "110:3:W080  ",
+      with(kScheduleC, 11, k4137, 'T'), with(kScheduleC, 12, kScheduleC, 'A'), with(kScheduleC, 12, kScheduleC, 'B'),
+      with(kScheduleC, 13, kScheduleC, 'B'),
+      with(kScheduleF, 11, kScheduleC, 'B'), with(kScheduleF, 13, kScheduleC, 'B'),  // no Schedule F on file
+      with(kW2, 11, kScheduleC, 'B'), with(kW2, 12, kW2, 'A'), with(kW2, 12, kW2, 'B'),  // W-2 forms
+      with(k4137, 3, k4137, 'T'), with(k4137, 3, k4137, 'S'),                           // Form 4137 per owner
+      with(kW2, 13, k4137, 'S'), own(kW2Totals),                                        // W-2 totals
+      with(kScheduleSE, 3, kScheduleSE, 'T'), with(kScheduleSE, 3, kScheduleSE, 'S'),   // Schedule SE per owner
+      own(k2441), own(kScheduleBDividends), own(kScheduleBForeign), own(k2119),          // status changed: 2119
+      own(kScheduleDShort), own(kScheduleDLong), own(kScheduleDSummary), own(kPension),
+      page(k1040Page1), own(kSocialSecurity), page(k1040Page1), own(kIra),              // page 1 in the second buffer
+      with(k8606, 3, k8606, 'T'), with(k8606, 3, k8606, 'S'), page(k1040Page1),
+      page(k1040Page2), own(kScheduleA), page(k1040Page2), own(kScheduleDSummary), own(k8615),
+      page(k1040Page2), own(k6251), own(k2441), own(kScheduleR), own(kEic),
+      page(k1040Page2), own(k2210), page(k1040Page2), own(kInvoice),
   };
   EXPECT_EQ(g_calls, want);
   EXPECT_EQ(&store::CurrentBuf(), &store::ScreenBuffer());
@@ -137,36 +166,36 @@ TEST_F(Calculate, RunsEveryHandlerInTheFixedOrderInItsBuffer) {
 
 TEST_F(Calculate, OwnerInstancesGetTheirLetterAndForcesFollowSummary) {
   std::vector<std::string> letters;
-  g_behaviour[69] = [&](int) { letters.push_back(std::string(1, store::ScreenBuffer().text[0])); };
+  g_behaviour[form::kScheduleSE] = [&](int) { letters.push_back(std::string(1, store::ScreenBuffer().text[0])); };
   // A self-employment tax of the spouse forces the spouse's Schedule SE to be written.
   Sum(sum::kSeTax.spouse) = 1234;
-  g_behaviour[69] = [&](int) {
+  g_behaviour[form::kScheduleSE] = [&](int) {
     letters.push_back(std::string(1, store::ScreenBuffer().text[0]));
     store::ScreenBuffer().numeric[9] = 7;
   };
   CalculateReturn();
   EXPECT_EQ(letters, (std::vector<std::string>{"T", "S"}));
-  EXPECT_FALSE(Stored("S010 T"));  // not on file, not forced, not marked changed
-  ASSERT_TRUE(Stored("S010 S"));
-  EXPECT_EQ(StoredSlot("S010 S", 9), 7);
+  EXPECT_FALSE(Stored(InstanceId(form::kScheduleSE, 'T')));  // not on file, not forced, not marked changed
+  ASSERT_TRUE(Stored(InstanceId(form::kScheduleSE, 'S')));
+  EXPECT_EQ(StoredSlot(InstanceId(form::kScheduleSE, 'S'), 9), 7);
   EXPECT_EQ(std::string(store::ThirdBuf().text, 1), "S");
 }
 
 TEST_F(Calculate, AnEmptyReturnWritesTheForcedFormsThatHoldSomethingAndAnEmptyRemarkList) {
   // Page 2 computes a standard deduction and the invoice a fee even from cleared buffers;
   // Form 2441 computes something too but is neither on file, forced, nor marked changed.
-  g_behaviour[31] = [](int) {
+  g_behaviour[form::k1040Page2] = [](int) {
     Slot(5) = 3400;
     Sum(sum::kStandardDeduction) = 3400;
   };
-  g_behaviour[110] = [](int) { Slot(2) = 75; };
-  g_behaviour[85] = [](int) { Slot(2) = 9; };
+  g_behaviour[form::kInvoice] = [](int) { Slot(2) = 75; };
+  g_behaviour[form::k2441] = [](int) { Slot(2) = 9; };
   EXPECT_EQ(CalculateReturn(), 0);
-  EXPECT_FALSE(Stored("1040A "));  // page 1 holds nothing: a save stores nothing
-  ASSERT_TRUE(Stored("1040B "));
-  EXPECT_EQ(StoredSlot("1040B ", 5), 3400);
-  EXPECT_EQ(StoredSlot("W080  ", 2), 75);
-  EXPECT_FALSE(Stored("2441A "));
+  EXPECT_FALSE(Stored(InstanceId(form::k1040Page1)));  // page 1 holds nothing: a save stores nothing
+  ASSERT_TRUE(Stored(InstanceId(form::k1040Page2)));
+  EXPECT_EQ(StoredSlot(InstanceId(form::k1040Page2), 5), 3400);
+  EXPECT_EQ(StoredSlot(InstanceId(form::kInvoice), 2), 75);
+  EXPECT_FALSE(Stored(InstanceId(form::k2441)));
   // The remark list is empty: the "CALC" instance holds nothing, so reads as all slots 0.
   EXPECT_FALSE(Stored(kCalcScreenId));
   EXPECT_EQ(LastCalcReport().instances_written, 2);
@@ -183,7 +212,7 @@ TEST_F(Calculate, TheStatusBytesAfterACalculationAndTheFormThatRunsOnlyOnAStatus
   EXPECT_EQ(std::string(tp.text + store::tp::kCalcStatus, 4), " 111");
   EXPECT_EQ(StoredTpText(store::tp::kCalcStatus, 4), " 111");
   int runs_2119 = 0;
-  g_behaviour[77] = [&](int) { ++runs_2119; };
+  g_behaviour[form::k2119] = [&](int) { ++runs_2119; };
   CalculateReturn();
   EXPECT_EQ(runs_2119, 0);  // the same filing status as last time
   // Married filing jointly: 413 becomes "2", Form 2119 runs again, 414 follows.
@@ -195,12 +224,12 @@ TEST_F(Calculate, TheStatusBytesAfterACalculationAndTheFormThatRunsOnlyOnAStatus
 }
 
 TEST_F(Calculate, WritesBackOnlyWhatChangedAndNothingTheSecondTime) {
-  Put("A010  ", 4, 500);
-  Put("B020  ", 4, 600);
-  g_behaviour[35] = [](int) { Slot(10) = Slot(4) * 2; };  // Schedule A derives a slot
+  Put(InstanceId(form::kScheduleA), 4, 500);
+  Put(InstanceId(form::kScheduleBDividends), 4, 600);
+  g_behaviour[form::kScheduleA] = [](int) { Slot(10) = Slot(4) * 2; };  // Schedule A derives a slot
   CalculateReturn();
-  EXPECT_EQ(StoredSlot("A010  ", 10), 1000);
-  EXPECT_EQ(StoredSlot("B020  ", 4), 600);
+  EXPECT_EQ(StoredSlot(InstanceId(form::kScheduleA), 10), 1000);
+  EXPECT_EQ(StoredSlot(InstanceId(form::kScheduleBDividends), 4), 600);
   EXPECT_EQ(LastCalcReport().instances_written, 1);
   EXPECT_TRUE(LastCalcReport().taxpayer_changed);
   // Nothing changed since: nothing is written and no file is synced.
@@ -210,33 +239,33 @@ TEST_F(Calculate, WritesBackOnlyWhatChangedAndNothingTheSecondTime) {
   EXPECT_FALSE(LastCalcReport().taxpayer_changed);
   EXPECT_EQ(platform::SyncCount(), syncs);
   // A handler that empties its instance removes it.
-  g_behaviour[42] = [](int) { Slot(4) = 0; };
+  g_behaviour[form::kScheduleBDividends] = [](int) { Slot(4) = 0; };
   CalculateReturn();
-  EXPECT_FALSE(Stored("B020  "));
+  EXPECT_FALSE(Stored(InstanceId(form::kScheduleBDividends)));
   EXPECT_TRUE(Check().ok());
 }
 
 TEST_F(Calculate, FormsWithoutAHandlerAreLeftAsStored) {
   g_absent = {form::kScheduleC, form::k1040Page1, form::k1040Page2, form::k4137};
-  Put("C010 A", 5, 42, "A");
-  Put("1040A ", 7, 9);
+  Put(InstanceId(form::kScheduleC, 'A'), 5, 42, "A");
+  Put(InstanceId(form::k1040Page1), 7, 9);
   Sum(sum::kScheduleCProfit.taxpayer) = 777;  // Schedule C net profit as stored
   Sum(sum::kUnreportedTips.taxpayer) = 55;    // tips of Form 4137 as stored
   store::PutTp();
-  g_behaviour[28] = [](int) { ADD_FAILURE() << "page 1 has no handler"; };
+  g_behaviour[form::k1040Page1] = [](int) { ADD_FAILURE() << "page 1 has no handler"; };
   CalculateReturn();
   EXPECT_EQ(Sum(sum::kScheduleCProfit.taxpayer), 777);
   EXPECT_EQ(Sum(sum::kUnreportedTips.taxpayer), 55);
-  EXPECT_EQ(StoredSlot("C010 A", 5), 42);
-  EXPECT_EQ(StoredSlot("1040A ", 7), 9);
+  EXPECT_EQ(StoredSlot(InstanceId(form::kScheduleC, 'A'), 5), 42);
+  EXPECT_EQ(StoredSlot(InstanceId(form::k1040Page1), 7), 9);
   EXPECT_EQ(LastCalcReport().not_calculated, (std::vector<std::string>{"C010", "1040A"}));
   for (const std::string& c : g_calls) {
-    EXPECT_NE(c.substr(0, 3), "44:") << c;
-    EXPECT_NE(c.substr(0, 3), "92:") << c;
+    EXPECT_FALSE(CalledBy(c, form::kScheduleC)) << c;
+    EXPECT_FALSE(CalledBy(c, form::k4137)) << c;
   }
   // With Form 4137 present its tips are recomputed from 0.
   g_absent.clear();
-  g_behaviour.erase(28);
+  g_behaviour.erase(form::k1040Page1);
   CalculateReturn();
   EXPECT_EQ(Sum(sum::kUnreportedTips.taxpayer), 0);
 }
@@ -244,17 +273,17 @@ TEST_F(Calculate, FormsWithoutAHandlerAreLeftAsStored) {
 TEST_F(Calculate, RemarksGoIntoTheCalcInstanceInTheOrderRaised) {
   // A stale list with more entries than the new one, and text of its own.
   Put(kCalcScreenId, 50, 9, "old");
-  Put("W010 A", 1, 1, " S");
-  Put("4137AS", 3, 1, "S");
-  g_behaviour[13] = [](int code) {
+  Put(InstanceId(form::kW2, 'A'), 1, 1, " S");
+  Put(InstanceId(form::k4137, 'S'), 3, 1, "S");
+  g_behaviour[form::kW2] = [](int code) {
     if (code == 12) {
       AddRemark(3);
       OwnerIsSpouse(Text()[1]);
       if (SpouseOnSeparateReturn()) W2SpouseFlag() = true;
     }
   };
-  g_behaviour[92] = [](int) { OwnerIsSpouse(Text()[0]); };
-  g_behaviour[31] = [](int) { AddRemark(27); AddRemark(3); };
+  g_behaviour[form::k4137] = [](int) { OwnerIsSpouse(Text()[0]); };
+  g_behaviour[form::k1040Page2] = [](int) { AddRemark(27); AddRemark(3); };
   Sum(sum::kScheduleCGross.spouse) = 10;  // spouse's Schedule C on a single return
   SetRemarkSink(ShowRemark);  // as the calculation screen shows them
   EXPECT_EQ(CalculateReturn(), 5);
@@ -300,7 +329,7 @@ TEST_F(Calculate, ManyRemarksLeaveNoRoomForTheBottomLinesAndAreNotOverwritten) {
     int first_bottom_row;  // 0: none shown
   };
   for (Case c : {Case{1, 19}, Case{15, 19}, Case{16, 20}, Case{17, 21}, Case{18, 0}, Case{20, 0}}) {
-    g_behaviour[31] = [n = c.remarks](int) {
+    g_behaviour[form::k1040Page2] = [n = c.remarks](int) {
       int raised = 0;
       for (int r = 5; raised < n && r <= 27; ++r, ++raised) AddRemark(r);
     };
@@ -341,8 +370,8 @@ TEST_F(Calculate, NothingWithoutASelectedReturn) {
 // The handlers this program has: a calculated return calculated again changes nothing.
 TEST_F(Calculate, WithTheProgramsHandlersASecondCalculationChangesNothing) {
   SetHandlerLookup(nullptr);
-  Put("W010 A", 12, 5000000, "AT");
-  Put("W010 B", 12, 12345, "BS");
+  Put(InstanceId(form::kW2, 'A'), 12, 5000000, "AT");
+  Put(InstanceId(form::kW2, 'B'), 12, 12345, "BS");
   CalculateReturn();
   EXPECT_EQ(StoredTpText(store::tp::kCalcStatus, 1), " ");
   uint64_t syncs = platform::SyncCount();

@@ -1,6 +1,8 @@
-// The handlers of Form 1040: page 1 (stored form "1040A": exemptions, income, adjustments,
-// adjusted gross income) and page 2 ("1040B": deductions, exemptions, tax, credits, other
-// taxes, payments, refund or amount owed). Both address their page through the current buffer.
+// The handlers of Form 1040: page 1 (screens E, I and A, one stored instance: exemptions,
+// income, adjustments, adjusted gross income) and page 2 (screens T, C, O and P, one stored
+// instance: deductions, exemptions, tax, credits, other taxes, payments, refund or amount
+// owed). Their rows in the table of forms name the screens (screens::kScreenE ..); both
+// address their page through the current buffer.
 #pragma once
 
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "calc/framework.h"
 #include "calc/handler_table.h"
@@ -16,6 +17,7 @@
 #include "console/field_desc.h"
 #include "screens/area_1040a.h"
 #include "screens/area_1040b.h"
+#include "screens/screen_ids.h"
 #include "screens/screens.h"
 #include "store/nav.h"
 #include "store/screen_records.h"
@@ -527,16 +529,29 @@ TEST(Form1040Handlers, EraseAndOtherCodes) {
   store::ResetNavigation();
 }
 
-TEST(Form1040Handlers, TheScreenTableHasThemAt28To34) {
-  for (int i = 28; i <= 30; ++i) EXPECT_EQ(HandlerFor(i), &Form1040Page1Handler) << i;
-  for (int i = 31; i <= 34; ++i) EXPECT_EQ(HandlerFor(i), &Form1040Page2Handler) << i;
+// The screens of each page, with the number of fields each has.
+struct PageScreen {
+  int screen;
+  int fields;
+};
+const std::vector<PageScreen> kPageScreens[2] = {
+    {{screens::kScreenE, 38}, {screens::kScreenI, 25}, {screens::kScreenA, 17}},
+    {{screens::kScreenT, 30}, {screens::kScreenC, 14}, {screens::kScreenO, 15}, {screens::kScreenP, 20}},
+};
+
+TEST(Form1040Handlers, TheTableOfFormsGivesEachPageItsScreens) {
+  for (const PageScreen& p : kPageScreens[0]) {
+    EXPECT_EQ(HandlerFor(p.screen), &Form1040Page1Handler) << screens::CodeOf(p.screen);
+  }
+  for (const PageScreen& p : kPageScreens[1]) {
+    EXPECT_EQ(HandlerFor(p.screen), &Form1040Page2Handler) << screens::CodeOf(p.screen);
+  }
 }
 
 // Every field of the seven screens: the counts of the screen table, and a numeric field is
 // an entry field exactly when the handler leaves its slot as typed. Each slot starts with
 // its own value; after the handler, the computed ones hold something else.
 TEST(Form1040Screens, EntryFieldsAreTheSlotsTheHandlersLeaveAlone) {
-  const int counts[7] = {38, 25, 17, 30, 14, 15, 20};
   for (int page = 0; page < 2; ++page) {
     store::ResetScreenRecords();
     store::Status() = store::FilingStatus();
@@ -548,14 +563,14 @@ TEST(Form1040Screens, EntryFieldsAreTheSlotsTheHandlersLeaveAlone) {
     std::memcpy(before, buf.numeric, sizeof before);
     std::string text_before(buf.text, static_cast<size_t>(buf.text_size - 1));
     (page == 0 ? Form1040Page1Handler : Form1040Page2Handler)(3);
-    const int first = page == 0 ? 28 : 31, last = page == 0 ? 30 : 34;
-    for (int s = first; s <= last; ++s) {
-      const screens::CompiledScreen& cs = screens::kScreens[s];
+    for (const PageScreen& p : kPageScreens[page]) {
+      const screens::CompiledScreen& cs = screens::kScreens[p.screen];
       const int n = cs.text_block[screens::kTextBlockFieldCount];
-      EXPECT_EQ(n, counts[s - 28]) << "screen " << s;
+      EXPECT_EQ(n, p.fields) << "screen " << screens::CodeOf(p.screen);
       for (int f = 0; f < n; ++f) {
         console::FieldDesc d = console::DecodeFieldDesc(cs.field_table + console::kFieldDescSize * f);
-        const std::string what = "screen " + std::to_string(s) + ", field " + std::to_string(f + 1);
+        const std::string what =
+            std::string("screen ") + screens::CodeOf(p.screen) + ", field " + std::to_string(f + 1);
         if (console::IsNumericType(d.type)) {
           const bool kept = buf.numeric[d.area] == before[d.area];
           EXPECT_EQ(d.entry_class != 0, kept) << what << " (slot " << d.area << ")";

@@ -388,7 +388,7 @@ TEST_F(W2, ASumBeyondTheRangeStopsAtItsEndWithTheRemark) {
   struct Case {
     const char* name;
     int32_t excess_reimbursements, ss_tips;
-    int32_t line7, ss_wages_and_tips;  // Summary[2], slot 15 of the W-2
+    int32_t line7, ss_wages_and_tips;  // sum::kLine7Wages.taxpayer, slot 15 of the W-2
     bool remark;
   } kCases[] = {
       {"all fits", INT32_MAX - 30000000, 0, INT32_MAX, 2000000000, false},

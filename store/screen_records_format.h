@@ -26,6 +26,7 @@
 #include <functional>
 #include <vector>
 
+#include "screens/screen_ids.h"
 #include "store/screen_records.h"
 
 namespace store::sr {
@@ -45,8 +46,9 @@ inline constexpr uint8_t kFiller = 0xEE;
 inline constexpr int kTwoByteSlot = 250;  // slots from here on take two index bytes
 // Nextp ends with a 0, so a chain has at most this many records.
 inline constexpr int kMaxChainRecords = kNextpEntries - 1;
-// Sizes of the buffers an instance is read into: the taxpayer record, every other screen.
-inline constexpr char kTaxpayerScreenId[] = "0010  ";
+// The screen id of the taxpayer record, the Taxpayer Information screen's; then the sizes of
+// the buffers an instance is read into: the taxpayer record, every other screen.
+inline constexpr const char* kTaxpayerScreenId = screens::IdOf(screens::kScreenTPI);
 inline constexpr int kTaxpayerSlots = 310;
 inline constexpr int kTaxpayerTextSize = 513;
 inline constexpr int kScreenSlots = 130;
