@@ -40,12 +40,16 @@ const FormDef kForms[] = {
     {kScreenCALC, CalcScreenHandler, nullptr},
 };
 
+std::span<const FormDef> g_forms = kForms;
+
 }  // namespace
 
-std::span<const FormDef> Forms() { return kForms; }
+std::span<const FormDef> Forms() { return g_forms; }
+
+void SetForms(std::span<const FormDef> forms) { g_forms = forms.empty() ? std::span<const FormDef>(kForms) : forms; }
 
 const FormDef* FormFor(int index) {
-  for (const FormDef& f : kForms) {
+  for (const FormDef& f : g_forms) {
     if (f.screen == index) return &f;
   }
   return nullptr;

@@ -24,6 +24,12 @@ struct FormDef {
 // Every entry of the table, in the order the families of forms list them.
 std::span<const FormDef> Forms();
 
+// Makes forms the table that Forms, FormFor and HandlerFor read, and so the complete
+// calculation (tests: a test form's row beside the program's rows); an empty span restores
+// the program's table. forms must outlive its use. The shell's screen table takes its
+// handlers from Forms once, at its first use.
+void SetForms(std::span<const FormDef> forms);
+
 // The entry of screen-table index (0..115), or null.
 const FormDef* FormFor(int index);
 
