@@ -258,6 +258,7 @@ TEST(Log, EveryAcknowledgedCommitSurvivesAFaultOrCrashAtAnyWriteOrSync) {
     }
   }
   EXPECT_GT(runs, 300);
+  std::printf("%d runs with a fault or crash\n", runs);
 }
 
 // Three commits left in the log by a process that died before any checkpoint.
