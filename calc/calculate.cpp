@@ -1,6 +1,8 @@
-// CalculateReturn and its steps over one instance, one owner's instance and every instance of a
-// form; see calculate.h. A form of the order whose handler this program does not have is left
-// alone: its instances are neither read nor written, and its Summary values stay as stored.
+// CalculateReturn and its steps over one instance, one owner's instance, every instance of a
+// form, and every stored instance of a form whose handler computes it on its screen (put
+// through a visit); see calculate.h. A form of the order whose handler this program does not
+// have is left alone: its instances are neither read nor written, and its Summary values stay
+// as stored.
 #include "calc/calculate.h"
 
 #include <cstring>
@@ -9,6 +11,7 @@
 #include "calc/calc_state.h"
 #include "calc/framework.h"
 #include "calc/summary.h"
+#include "console/fields.h"
 #include "console/handler.h"
 #include "screens/screen_ids.h"
 #include "store/nav.h"
@@ -137,6 +140,43 @@ void EachInstance(int index, void (*between)()) {
   }
 }
 
+// Each stored instance of a form whose handler computes its amounts on its screen (letter
+// order; the one instance of a form kept once), put through what a visit without an entry
+// does: read, code 2 with the visit's screen id naming the instance (a multi-instance handler
+// puts the letter into text offset 0), the saved copies, code 3; then leaving: code 9 and,
+// when it answers non-zero, the write-back of what changed and code 8. A visit's code 5 is
+// not asked: the calculation cannot stay on a screen. An instance not on file is not visited,
+// so the form's Summary values stay as stored (as the screen left them after its last erase).
+void VisitStored(Handler h, int index, char letter) {
+  const InstanceId id(index, letter);
+  store::UseRec(Scr());
+  if (!Read(Scr(), id)) return;
+  store::Navigation& nav = store::Nav();
+  console::FieldState& fields = console::Fields();
+  char visit_id[sizeof nav.screen_id];
+  std::memcpy(visit_id, nav.screen_id, sizeof visit_id);
+  const char selector = nav.selector;
+  const int cursor_field = fields.cursor_field;
+  std::memcpy(nav.screen_id, id.s, sizeof nav.screen_id);
+  nav.selector = letter;
+  h(console::kPrepare);
+  std::memcpy(nav.screen_id, visit_id, sizeof visit_id);
+  nav.selector = selector;
+  fields.cursor_field = cursor_field;
+  SaveCopies(Scr());
+  h(console::kRecompute);
+  if (h(console::kMaySave) != 0) {
+    WriteBack(Scr(), false);
+    h(console::kAfterSave);
+  }
+}
+
+void VisitEachStored(int index) {
+  Handler h = Find(index);
+  if (!h) return;
+  for (char letter : store::ListSel(InstanceId(index, ' '))) VisitStored(h, index, letter);
+}
+
 // Form 4137 for each owner, between the W-2 instances and the W-2 totals.
 void Form4137() {
   Handler h = Find(form::k4137);
@@ -198,7 +238,11 @@ int CalculateReturn() {
   tp[store::tp::kStatusAtCalcStart] = static_cast<char>('1' + Status().index);
   const bool status_changed = tp[store::tp::kStatusAtCalcStart] != tp[store::tp::kStatusLastCalc];
 
-  // 3. Businesses and farms.
+  // 3. Depreciation (Form 4562: the listed property page carries its amounts to part A),
+  // businesses and farms.
+  VisitEachStored(form::k4562Listed);
+  VisitEachStored(form::k4562);
+  VisitEachStored(form::k4562Vehicles);
   EachInstance(form::kScheduleC, nullptr);
   EachInstance(form::kScheduleF, nullptr);
 
@@ -206,7 +250,9 @@ int CalculateReturn() {
   Page page1;
   page1.Load(form::k1040Page1);
 
-  // 5. Wages; tips of Form 4137 before the W-2 totals are finished.
+  // 5. Wages: employee business expenses first (their excess reimbursements join the
+  // wages); tips of Form 4137 before the W-2 totals are finished.
+  VisitEachStored(form::k2106);
   if (g_lookup(form::k4137)) Sum(sum::kUnreportedTips.taxpayer) = Sum(sum::kUnreportedTips.spouse) = 0;
   Calc().w2_spouse = false;
   EachInstance(form::kW2, Form4137);
@@ -221,8 +267,10 @@ int CalculateReturn() {
     }
   }
 
-  // 7. Forms that feed page 1.
+  // 7. Forms that feed page 1 (Schedule B interest before the foreign accounts question,
+  // which weighs it).
   CalcInstance(form::k2441, false);
+  VisitEachStored(form::kScheduleBInterest);
   CalcInstance(form::kScheduleBDividends, false);
   CalcInstance(form::kScheduleBForeign, false);
   if (status_changed) CalcInstance(form::k2119, false);
@@ -231,6 +279,13 @@ int CalculateReturn() {
   CalcInstance(form::kScheduleDSummary, false);
   CalcInstance(form::kPension, Sum(sum::kIraDistributions.taxpayer) != 0 || Sum(sum::kIraDistributions.spouse) != 0 ||
                                    Sum(sum::kIraTaxable.taxpayer) != 0 || Sum(sum::kIraTaxable.spouse) != 0);
+  // Schedule E: the properties, then the pages that total them; other income.
+  VisitEachStored(form::kScheduleERental);
+  VisitEachStored(form::kScheduleETotals);
+  VisitEachStored(form::kScheduleEPartnerships);
+  VisitEachStored(form::kScheduleEEstates);
+  VisitEachStored(form::kScheduleESummary);
+  VisitEachStored(form::kOtherIncome);
 
   // 8. Page 1 around the worksheets that feed it.
   page1.Run();
@@ -253,7 +308,8 @@ int CalculateReturn() {
   page2.Load(form::k1040Page2);
   page2.Run();
 
-  // 11. Deductions, taxes and credits around page 2.
+  // 11. Deductions (moving expenses before Schedule A), taxes and credits around page 2.
+  VisitEachStored(form::k3903);
   CalcInstance(form::kScheduleA, false);
   page2.Run();
   CalcInstance(form::kScheduleDSummary, false);
@@ -268,7 +324,8 @@ int CalculateReturn() {
   page2.Run();
   page2.Save();
 
-  // 12. The client invoice.
+  // 12. The supplemental schedules; the client invoice.
+  VisitEachStored(form::kSupplemental);
   CalcInstance(form::kInvoice, true);
 
   // 13. Calculated: the taxpayer record is written when it changed.

@@ -42,6 +42,22 @@ inline constexpr int k8606 = screens::kScreen8606;
 inline constexpr int k8615 = screens::kScreen8615;
 inline constexpr int kInvoice = screens::kScreenINV;
 inline constexpr int kCalc = screens::kScreenCALC;
+// Forms whose handlers compute their amounts when their screen is visited; the calculation
+// puts each stored instance through such a visit at the form's place in its order. Form 4562
+// and Schedule E have one stored form for each group of their pages.
+inline constexpr int kOtherIncome = screens::kScreenOI;
+inline constexpr int kSupplemental = screens::kScreenSS;
+inline constexpr int kScheduleBInterest = screens::kScreenBI;
+inline constexpr int kScheduleERental = screens::kScreenER;
+inline constexpr int kScheduleETotals = screens::kScreenET;
+inline constexpr int kScheduleEPartnerships = screens::kScreenEP;
+inline constexpr int kScheduleEEstates = screens::kScreenEE;
+inline constexpr int kScheduleESummary = screens::kScreenES;
+inline constexpr int k2106 = screens::kScreen2106;
+inline constexpr int k3903 = screens::kScreen3903;
+inline constexpr int k4562 = screens::kScreen4562;           // part A, "4562A"
+inline constexpr int k4562Listed = screens::kScreen4562D;    // part B, "4562B"
+inline constexpr int k4562Vehicles = screens::kScreen4562E;  // part C, "4562C"
 }  // namespace form
 
 // The screen id of the stored remark list.

@@ -12,7 +12,6 @@
 #include "lio/lio.h"
 #include "platform/file.h"
 #include "platform/terminal.h"
-#include "screens/screen_ids.h"
 #include "store/check.h"
 #include "store/data_files.h"
 #include "store/fresh.h"
@@ -70,10 +69,10 @@ struct Kept {
   char letter;
 };
 constexpr Kept kKept[] = {
-    {calc::form::kW2, 'A'},        {calc::form::kW2, 'B'},        {calc::form::kW2, 'C'},
-    {calc::form::kW2Totals, ' '},  {calc::form::k4137, 'T'},      {calc::form::k4137, 'S'},
-    {screens::kScreenOI, ' '},     {screens::kScreenSS, 'A'},     {calc::form::kInvoice, ' '},
-    {calc::form::k1040Page1, ' '}, {calc::form::k1040Page2, ' '}, {calc::form::kCalc, ' '},
+    {calc::form::kW2, 'A'},          {calc::form::kW2, 'B'},          {calc::form::kW2, 'C'},
+    {calc::form::kW2Totals, ' '},    {calc::form::k4137, 'T'},        {calc::form::k4137, 'S'},
+    {calc::form::kOtherIncome, ' '}, {calc::form::kSupplemental, 'A'}, {calc::form::kInvoice, ' '},
+    {calc::form::k1040Page1, ' '},   {calc::form::k1040Page2, ' '},   {calc::form::kCalc, ' '},
 };
 
 }  // namespace

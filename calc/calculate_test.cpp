@@ -18,8 +18,12 @@
 #include "calc/calc_screen.h"
 #include "calc/framework.h"
 #include "calc/summary.h"
+#include "console/fields.h"
+#include "console/handler.h"
 #include "console/video.h"
 #include "platform/file.h"
+#include "screens/area_w020.h"
+#include "screens/area_w090.h"
 #include "screens/screen_ids.h"
 #include "store/screen_records_testing.h"
 #include "store/taxpayer.h"
@@ -33,14 +37,25 @@ using store::ScreenBuf;
 // records its calls as "menu code:code:screen id" (the id with a "2" prefix when the handler
 // runs in the second buffer) and then does what the test gave it, by the form's table index.
 constexpr int kFaked[] = {
-    form::kScheduleC, form::kScheduleF, form::kW2, form::k4137, form::kW2Totals, form::kScheduleSE, form::k2441,
+    form::k4562Listed, form::k4562, form::k4562Vehicles, form::kScheduleC, form::kScheduleF, form::k2106, form::kW2,
+    form::k4137, form::kW2Totals, form::kScheduleSE, form::k2441, form::kScheduleBInterest,
     form::kScheduleBDividends, form::kScheduleBForeign, form::k2119, form::kScheduleDShort, form::kScheduleDLong,
-    form::kScheduleDSummary, form::kPension, form::k1040Page1, form::kSocialSecurity, form::kIra, form::k8606,
-    form::k1040Page2, form::kScheduleA, form::k8615, form::k6251, form::kScheduleR, form::kEic, form::k2210,
+    form::kScheduleDSummary, form::kPension, form::kScheduleERental, form::kScheduleETotals,
+    form::kScheduleEPartnerships, form::kScheduleEEstates, form::kScheduleESummary, form::kOtherIncome,
+    form::k1040Page1, form::kSocialSecurity, form::kIra, form::k8606, form::k1040Page2, form::k3903,
+    form::kScheduleA, form::k8615, form::k6251, form::kScheduleR, form::kEic, form::k2210, form::kSupplemental,
     form::kInvoice,
+};
+// The forms computed on their screens, which the calculation visits.
+const std::set<int> kVisited = {
+    form::k4562Listed,      form::k4562,           form::k4562Vehicles,        form::k2106,
+    form::kScheduleBInterest, form::kScheduleERental, form::kScheduleETotals, form::kScheduleEPartnerships,
+    form::kScheduleEEstates, form::kScheduleESummary, form::kOtherIncome,      form::k3903,
+    form::kSupplemental,
 };
 std::vector<std::string> g_calls;
 std::map<int, std::function<void(int code)>> g_behaviour;
+std::map<int, std::function<int(int code)>> g_answer;  // the answer, 1 when not given
 std::set<int> g_absent;
 
 std::string BufId(const ScreenBuf& b) { return std::string(b.key + 5, 6); }
@@ -62,7 +77,8 @@ int Fake(int code) {
   g_calls.push_back(Call(kForm, code, where + BufId(cur)));
   auto it = g_behaviour.find(kForm);
   if (it != g_behaviour.end()) it->second(code);
-  return 1;
+  auto answer = g_answer.find(kForm);
+  return answer == g_answer.end() ? 1 : answer->second(code);
 }
 
 template <size_t... N>
@@ -85,6 +101,7 @@ class Calculate : public store::testing::RecordsDir {
     RecordsDir::SetUp();
     g_calls.clear();
     g_behaviour.clear();
+    g_answer.clear();
     g_absent.clear();
     SetHandlerLookup(FakeLookup);
     MakeTaxpayer('1');
@@ -92,6 +109,7 @@ class Calculate : public store::testing::RecordsDir {
   void TearDown() override {
     SetHandlerLookup(nullptr);
     g_behaviour.clear();
+    g_answer.clear();
     RecordsDir::TearDown();
   }
 
@@ -162,6 +180,102 @@ TEST_F(Calculate, RunsEveryHandlerInTheFixedOrderInItsBuffer) {
   };
   EXPECT_EQ(g_calls, want);
   EXPECT_EQ(&store::CurrentBuf(), &store::ScreenBuffer());
+}
+
+// The forms whose handlers compute them on their screens: every stored instance goes
+// through a visit (codes 2, 3, 9, 8) on its own instance, at the form's place in the order;
+// a form with nothing on file is not called at all (the test above stores none).
+TEST_F(Calculate, VisitsEveryStoredInstanceOfTheFormsComputedOnTheirScreensInTheirPlace) {
+  using namespace form;
+  Put(InstanceId(kOtherIncome), 0, 123400);
+  Put(InstanceId(kSupplemental, 'B'), 0, 5, "B");
+  Put(InstanceId(kSupplemental, 'A'), 0, 6, "A");
+  Put(InstanceId(k2106, 'T'), 1, 7, "T");
+  Put(InstanceId(k2106, 'S'), 1, 8, "S");
+  Put(InstanceId(kScheduleBInterest), 2, 9);
+  Put(InstanceId(kScheduleETotals), 3, 10);
+  Put(InstanceId(kScheduleERental, 'C'), 4, 11, "C");
+  Put(InstanceId(k3903), 5, 12);
+  Put(InstanceId(k4562, 'D'), 6, 13, "D");
+  Put(InstanceId(k4562Listed, 'D'), 7, 14, "D");
+  Put(InstanceId(k4562Vehicles, 'D'), 8, 15, "D");
+  // What a visit gives code 2: the visit's screen id naming the instance and its letter,
+  // which a multi-instance handler puts into text offset 0 (making field 1 current).
+  std::vector<std::string> prepared;
+  for (int f : kVisited) {
+    g_behaviour[f] = [&prepared, f](int code) {
+      if (code == console::kPrepare) {
+        prepared.push_back(std::string(store::Nav().screen_id, 6) + "/" + store::Nav().selector);
+        store::CurrentBuf().text[0] = store::Nav().screen_id[5];
+        console::Fields().cursor_field = 1;
+      }
+      // Other income totals its amounts; Form 3903 changes a slot but refuses the save.
+      if (code == console::kRecompute && f == kOtherIncome) Slot(15) = Slot(0) / 100;
+      if (code == console::kRecompute && f == k3903) Slot(20) = 1;
+    };
+  }
+  g_answer[k3903] = [](int code) { return code == console::kMaySave ? 0 : 1; };
+  // Schedule E's properties have no handler: listed, not visited.
+  g_absent = {kScheduleERental};
+  std::memcpy(store::Nav().screen_id, "CALC  ", 7);
+  store::Nav().selector = 'Q';
+  console::Fields().cursor_field = 4;
+  CalculateReturn();
+
+  // The visits among the calls of the forms around them (those by form and code only).
+  auto visit = [](int form, char letter) {
+    const std::string id = InstanceId(form, letter).s;
+    return std::vector<std::string>{Call(form, 2, id), Call(form, 3, id), Call(form, 9, id), Call(form, 8, id)};
+  };
+  const std::set<int> anchors = {kScheduleC, kW2, kScheduleBDividends, kPension, k1040Page1, kScheduleA, kInvoice};
+  std::vector<std::string> seen;
+  for (const std::string& c : g_calls) {
+    for (int f : anchors) {
+      if (CalledBy(c, f)) seen.push_back(c.substr(0, c.rfind(':')));
+    }
+    for (int f : kVisited) {
+      if (CalledBy(c, f)) seen.push_back(c);
+    }
+  }
+  std::vector<std::string> want;
+  auto add = [&want](std::vector<std::string> calls) { want.insert(want.end(), calls.begin(), calls.end()); };
+  auto at = [](int form, int code) { return std::string(screens::CodeOf(form)) + ":" + std::to_string(code); };
+  add(visit(k4562Listed, 'D'));  // the listed property page before part A, which it feeds
+  add(visit(k4562, 'D'));
+  add(visit(k4562Vehicles, 'D'));
+  add({at(kScheduleC, 11), at(kScheduleC, 13)});
+  add(visit(k2106, 'S'));  // before the wages, which take its excess reimbursements
+  add(visit(k2106, 'T'));
+  add({at(kW2, 11), at(kW2, 13)});
+  add(visit(kScheduleBInterest, ' '));
+  add({at(kScheduleBDividends, 3), at(kPension, 3)});
+  add(visit(kScheduleETotals, ' '));
+  add(visit(kOtherIncome, ' '));  // before page 1 first reads line 22
+  add({at(k1040Page1, 3), at(k1040Page1, 3), at(k1040Page1, 3)});
+  add({Call(k3903, 2, InstanceId(k3903).s), Call(k3903, 3, InstanceId(k3903).s), Call(k3903, 9, InstanceId(k3903).s)});
+  add({at(kScheduleA, 3)});
+  add(visit(kSupplemental, 'A'));
+  add(visit(kSupplemental, 'B'));
+  add({at(kInvoice, 3)});
+  EXPECT_EQ(seen, want);
+  EXPECT_EQ(prepared, (std::vector<std::string>{"4562BD/D", "4562AD/D", "4562CD/D", "2106AS/S", "2106AT/T",
+                                                "B010  / ", "E020  / ", "W020  / ", "3903A / ", "W090 A/A",
+                                                "W090 B/B"}));
+  // The visit's own state is given back.
+  EXPECT_EQ(std::string(store::Nav().screen_id, 6), "CALC  ");
+  EXPECT_EQ(store::Nav().selector, 'Q');
+  EXPECT_EQ(console::Fields().cursor_field, 4);
+  // What changed is written (other income's total), what a handler refused to save is not
+  // (Form 3903), unchanged instances stay; the form without a handler is named, untouched.
+  EXPECT_EQ(StoredSlot(InstanceId(kOtherIncome), 15), 1234);
+  EXPECT_EQ(StoredSlot(InstanceId(k3903), 20), 0);
+  EXPECT_EQ(StoredSlot(InstanceId(kSupplemental, 'A'), 0), 6);
+  EXPECT_EQ(StoredSlot(InstanceId(kScheduleERental, 'C'), 4), 11);
+  EXPECT_EQ(LastCalcReport().not_calculated, std::vector<std::string>{"E010"});
+  EXPECT_TRUE(Check().ok()) << store::testing::Describe(Check());
+  // Calculated again: the visits find nothing to write.
+  CalculateReturn();
+  EXPECT_EQ(LastCalcReport().instances_written, 0);
 }
 
 TEST_F(Calculate, OwnerInstancesGetTheirLetterAndForcesFollowSummary) {
@@ -374,6 +488,50 @@ TEST_F(Calculate, WithTheProgramsHandlersASecondCalculationChangesNothing) {
   Put(InstanceId(form::kW2, 'B'), 12, 12345, "BS");
   CalculateReturn();
   EXPECT_EQ(StoredTpText(store::tp::kCalcStatus, 1), " ");
+  uint64_t syncs = platform::SyncCount();
+  CalculateReturn();
+  EXPECT_EQ(LastCalcReport().instances_written, 0);
+  EXPECT_FALSE(LastCalcReport().taxpayer_changed);
+  EXPECT_EQ(platform::SyncCount(), syncs);
+  EXPECT_TRUE(Check().ok());
+}
+
+// With the program's handlers: a return whose other income and supplemental schedule are on
+// file without the figures their screens derive (as an import brings them) is calculated as
+// if both screens had been visited: Form 1040 line 22 and the adjusted gross income take the
+// other income, each schedule its total; calculated again, nothing is written.
+TEST_F(Calculate, WithTheProgramsHandlersOtherIncomeOnFileReachesTheAdjustedGrossIncome) {
+  namespace oi = screens::area_w020;
+  namespace ss = screens::area_w090;
+  SetHandlerLookup(nullptr);
+  Put(InstanceId(form::kW2, 'A'), 12, 3000000, "AT");  // wages 30,000.00
+  ScreenBuf& b = store::ScreenBuffer();
+  store::GetRec(b, InstanceId(form::kOtherIncome), 0);
+  b.numeric[oi::kAmount1] = 100000;  // 1,000.00 and 234.00: two rows
+  b.numeric[oi::kAmount2] = 23400;
+  std::memcpy(b.text + oi::kDescription1 - 1, "JURY DUTY", 9);
+  std::memcpy(b.text + oi::kDescription2 - 1, "PRIZE", 5);
+  b.changed = true;
+  ASSERT_TRUE(store::PutRec(b, false));
+  for (char letter : {'A', 'B'}) {
+    store::GetRec(b, InstanceId(form::kSupplemental, letter), 0);
+    b.text[0] = letter;
+    b.numeric[ss::kLine1Amount] = 10050;
+    b.numeric[ss::kLine18Amount] = letter == 'A' ? 2025 : -50;
+    b.changed = true;
+    ASSERT_TRUE(store::PutRec(b, false));
+  }
+  CalculateReturn();
+  EXPECT_TRUE(LastCalcReport().not_calculated.empty());
+  store::GetTp();  // as stored
+  EXPECT_EQ(Sum(sum::kOtherIncome), 1234);
+  EXPECT_EQ(Sum(sum::kAgi), 31234);
+  EXPECT_EQ(StoredTpText(store::tp::kLine22Description, store::tp::kLine22DescriptionWidth),
+            std::string("SCHEDULE ATTACHED    "));
+  EXPECT_EQ(StoredSlot(InstanceId(form::kOtherIncome), oi::kTotal), 1234);
+  EXPECT_EQ(StoredSlot(InstanceId(form::kSupplemental, 'A'), ss::kTotal), 121);  // 100.50 + 20.25
+  EXPECT_EQ(StoredSlot(InstanceId(form::kSupplemental, 'B'), ss::kTotal), 100);  // 100.50 - 0.50
+  EXPECT_EQ(std::string(store::ThirdBuf().text, 1), "B");
   uint64_t syncs = platform::SyncCount();
   CalculateReturn();
   EXPECT_EQ(LastCalcReport().instances_written, 0);

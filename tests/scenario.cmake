@@ -5,7 +5,7 @@ if(TAXDESK_TESTS)
   target_link_libraries(scenario PUBLIC shell store console platform)
   if(scenario_tests)
     add_executable(scenario_test ${scenario_tests})
-    target_link_libraries(scenario_test PRIVATE scenario GTest::gtest GTest::gtest_main)
+    target_link_libraries(scenario_test PRIVATE scenario txutil_commands GTest::gtest GTest::gtest_main)
     # Each scenario forks the program; its cases run as tests of their own.
     taxdesk_gtest_cases(scenario_test scenario_test)
   endif()
