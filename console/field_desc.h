@@ -25,8 +25,12 @@ inline constexpr uint8_t kEntryClassMask = 1;  // this program never enables cla
 // Field types the screens use; any other type is shown and entered as text.
 inline constexpr int kTypeText = 0;
 inline constexpr int kTypeAmount = 1;      // whole number, picture "###,###,##0-"
-inline constexpr int kTypeDate = 2;        // "00/00/00"; an all-blank entry clears it
-inline constexpr int kTypeDateOrText = 3;  // a date, or a text stored as typed
+// A real date, kept as "MM/DD/YY", or as "MMDDYY" in a field narrower than 8; an all-blank
+// entry clears it.
+inline constexpr int kTypeDate = 2;
+inline constexpr int kTypeDateOrText = 3;  // a date as type 2, or a text stored as typed
+inline constexpr int kTypeMonths = 4;      // a count of months 0..12, kept right-aligned
+inline constexpr int kTypeSsn = 5;         // nine digits, kept as "123-45-6789"
 inline constexpr int kTypeCheck = 7;       // "X" or blank
 inline constexpr int kTypeYesNo = 8;       // "Y", "N" or blank
 inline constexpr int kTypeTaxpayerOrSpouse = 9;  // "T", "S" or blank

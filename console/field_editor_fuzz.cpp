@@ -29,6 +29,8 @@ const Kind kKinds[] = {
     {0, 5, false, false},  {0, 12, true, false},  {0, 3, false, true},    {2, 8, false, false},
     {2, 8, false, true},   {3, 8, false, false},  {7, 1, false, false},   {8, 1, false, false},
     {9, 1, false, false},  {25, 4, false, false}, {0, 0, false, false},   {12, 0, false, false},
+    {2, 6, false, false},  {3, 6, false, false},  {4, 2, false, false},   {4, 2, false, true},
+    {5, 11, false, false}, {5, 12, false, true},  {5, 9, false, false},
 };
 constexpr int kKindCount = sizeof kKinds / sizeof kKinds[0];
 
@@ -68,9 +70,30 @@ void Fail(int line) {
 
 int Decimals(int type) { return type >= 11 && type <= 19 ? type - 10 : 0; }
 
+// A stored date: "MM/DD/YY" in a field of 8 or more, "MMDDYY" in a narrower one, a real date.
 bool ValidStoredDate(const std::string& s) {
   std::string out;
-  return ParseDate(&out, s, false) && out == s.substr(0, 8) && s.size() >= 8;
+  if (s.size() < 8) {
+    return s.size() >= 6 && s.find_first_not_of("0123456789") >= 6 && ParseDate(&out, s.substr(0, 6), false) &&
+           s.find_first_not_of(' ', 6) == std::string::npos;
+  }
+  return ParseDate(&out, s, false) && out == s.substr(0, 8);
+}
+
+// A stored month count: right-aligned digits of 0..12.
+bool ValidStoredMonths(const std::string& s) {
+  int32_t months = -1;
+  return s.back() != ' ' && ParseMonthCount(s, &months) && months <= 12;
+}
+
+// A stored social security number: "ddd-dd-dddd" (nine digits in a field narrower than 11).
+bool ValidStoredSsn(const std::string& s) {
+  const std::string pattern = s.size() >= 11 ? "ddd-dd-dddd" : "ddddddddd";
+  if (s.size() < pattern.size() || s.find_first_not_of(' ', pattern.size()) != std::string::npos) return false;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == 'd' ? !(s[i] >= '0' && s[i] <= '9') : s[i] != '-') return false;
+  }
+  return true;
 }
 
 // A stored number shown through its field's picture carries the same digits and sign, and
@@ -222,6 +245,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (k.type == kTypeTaxpayerOrSpouse) Check(now[0] == 'T' || now[0] == 'S' || now[0] == ' ');
         if (k.type == kTypeDate) Check(blank || ValidStoredDate(now));
         if (k.type == kTypeDateOrText && now.find('/') != std::string::npos) Check(ValidStoredDate(now));
+        if (k.type == kTypeMonths) Check(blank || ValidStoredMonths(now));
+        if (k.type == kTypeSsn) Check(blank || ValidStoredSsn(now));
       }
     } else {
       // A field outside the areas stores nothing anywhere.

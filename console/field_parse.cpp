@@ -1,6 +1,8 @@
-// Typed numbers and dates: ParseNumber scales an entry by the field's decimals and refuses
-// malformed entries and values outside the signed 32-bit range; ParseDate turns "123191" or
-// "12/31/91" into "12/31/91" and leaves free text alone where the field allows it.
+// Typed numbers, dates, month counts and social security numbers: ParseNumber scales an entry
+// by the field's decimals and refuses malformed entries and values outside the signed 32-bit
+// range; ParseDate turns "123191" or "12/31/91" into "12/31/91" and leaves free text alone
+// where the field allows it; ParseMonthCount takes 0..12; ParseSsn takes nine digits however
+// grouped and writes them as "123-45-6789".
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -134,6 +136,35 @@ bool ParseDate(std::string* out, std::string_view text, bool free_text) {
   }
   if (!ValidDate(month, day, year)) return false;
   *out = FormatPicture("00/00/00", (month * 100 + day) * 100 + year);
+  return true;
+}
+
+bool ParseMonthCount(std::string_view text, int32_t* months) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  int32_t v = 0;
+  int digits = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    if (v <= 12) v = v * 10 + (text[i] - '0');  // stops growing once too large
+    ++digits;
+  }
+  while (i < text.size() && text[i] == ' ') ++i;
+  if (i < text.size() || digits == 0 || v > 12) return false;
+  *months = v;
+  return true;
+}
+
+bool ParseSsn(std::string_view text, std::string* out) {
+  std::string digits;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') {
+      digits.push_back(c);
+    } else if (c != '-' && c != ' ') {
+      return false;
+    }
+  }
+  if (digits.size() != 9) return false;
+  *out = digits.substr(0, 3) + "-" + digits.substr(3, 2) + "-" + digits.substr(5);
   return true;
 }
 

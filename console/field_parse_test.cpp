@@ -1,5 +1,6 @@
-// The number and date parsers of the field editor: scaling by decimals, the refused forms
-// and their messages, the 32-bit range, and dates typed with and without "/".
+// The parsers of the field editor: numbers scaled by decimals, the refused forms and their
+// messages, the 32-bit range; dates typed with and without "/"; month counts; social
+// security numbers.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -84,6 +85,9 @@ TEST(ParseDate, DatesWithAndWithoutSlashes) {
       {"2/29/00", false, true, "02/29/00"},
       {" 1 / 2 / 3 ", false, true, "01/02/03"},
       {"2/29/91", false, false, "unchanged"},
+      {"02/30/92", false, false, "unchanged"},
+      {"023092", false, false, "unchanged"},
+      {"023092", true, false, "unchanged"},     // a 6-digit number must be a date
       {"13/01/91", false, false, "unchanged"},
       {"00/10/91", false, false, "unchanged"},
       {"4/31/91", false, false, "unchanged"},
@@ -109,6 +113,41 @@ TEST(ParseDate, DatesWithAndWithoutSlashes) {
     std::string out = "unchanged";
     EXPECT_EQ(ParseDate(&out, c.text, c.free_text), c.ok) << "\"" << c.text << "\" free=" << c.free_text;
     EXPECT_EQ(out, c.out) << "\"" << c.text << "\" free=" << c.free_text;
+  }
+}
+
+TEST(ParseMonthCount, WholeNumbersZeroThruTwelve) {
+  struct Case {
+    const char* text;
+    int32_t months;  // -1: refused
+  } cases[] = {
+      {"0", 0},     {"12", 12},  {" 6", 6},   {"6 ", 6},   {"06", 6},   {"0012", 12},
+      {"13", -1},   {"99", -1},  {"120", -1}, {"-1", -1},  {"1-", -1},  {"+1", -1},
+      {"1.", -1},   {"1,2", -1}, {"1 2", -1}, {"", -1},    {"  ", -1},  {"X", -1},
+      {"99999999999999999999", -1},  // many digits never wrap back into the range
+  };
+  for (const auto& c : cases) {
+    int32_t months = -7;
+    EXPECT_EQ(ParseMonthCount(c.text, &months), c.months >= 0) << "\"" << c.text << "\"";
+    EXPECT_EQ(months, c.months >= 0 ? c.months : -7) << "\"" << c.text << "\"";
+  }
+}
+
+TEST(ParseSsn, NineDigitsHoweverGrouped) {
+  struct Case {
+    const char* text;
+    const char* out;  // "" = refused (out unchanged)
+  } cases[] = {
+      {"123456789", "123-45-6789"},   {"123-45-6789", "123-45-6789"}, {"123 45 6789", "123-45-6789"},
+      {" 123456789 ", "123-45-6789"}, {"1-2-3-4-5-6-7-8-9", "123-45-6789"}, {"000000000", "000-00-0000"},
+      {"12345678", ""},               {"1234567890", ""},             {"123-45-678", ""},
+      {"123.45.6789", ""},            {"123/45/6789", ""},            {"12345678X", ""},
+      {"", ""},                       {"---", ""},
+  };
+  for (const auto& c : cases) {
+    std::string out = "unchanged";
+    EXPECT_EQ(ParseSsn(c.text, &out), *c.out != 0) << "\"" << c.text << "\"";
+    EXPECT_EQ(out, *c.out ? c.out : "unchanged") << "\"" << c.text << "\"";
   }
 }
 

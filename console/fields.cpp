@@ -3,6 +3,8 @@
 // current areas. A field whose area lies outside those areas shows blanks and stores nothing.
 #include "console/fields.h"
 
+#include <algorithm>
+
 #include "console/boxes.h"
 #include "console/field_desc.h"
 #include "console/keyboard.h"
@@ -19,6 +21,16 @@ FieldState g_fields;
 bool AllBlank(std::string_view s) {
   for (char c : s) {
     if (c != ' ') return false;
+  }
+  return true;
+}
+
+// Whether an entry would be stored as blanks: StoreEntry turns every byte outside 32..126 (a
+// DEL shown from the stored text among them) into a blank.
+bool StoredBlank(std::string_view s) {
+  for (char c : s) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u > 32 && u <= 126) return false;
   }
   return true;
 }
@@ -50,6 +62,17 @@ void ShowDisplayBuffer(uint8_t attr) {
   WriteText(f.cur.column, f.cur.row, attr, f.display_buffer);
 }
 
+// A checked date "MM/DD/YY" as a field of width keeps it: whole when it fits, else without
+// its slashes ("MMDDYY"), so that no date is cut to "MM/DD/".
+std::string DateForWidth(const std::string& date, int width) {
+  if (width >= static_cast<int>(date.size())) return date;
+  std::string digits;
+  for (char c : date) {
+    if (c != '/') digits.push_back(c);
+  }
+  return digits;
+}
+
 // The checks of one entry by field type; the display buffer holds the entry, blank-padded,
 // and is turned into what would be stored. Sets the error message on a refused entry.
 void CheckEntry() {
@@ -79,12 +102,38 @@ void CheckEntry() {
     }
   } else if (type == kTypeDate || type == kTypeDateOrText) {
     if (f.cur.required || !AllBlank(f.edit_buffer)) {
-      if (!ParseDate(&shown, f.edit_buffer, type == kTypeDateOrText)) f.error_message = kMsgInvalidDate;
+      std::string date;  // stays empty when free text is kept as typed
+      if (!ParseDate(&date, f.edit_buffer, type == kTypeDateOrText)) f.error_message = kMsgInvalidDate;
+      else if (!date.empty()) shown = DateForWidth(date, f.cur.width);
+      // A field too narrow even for "MMDDYY" keeps no date rather than part of one.
+      if (!date.empty() && static_cast<int>(shown.size()) > f.cur.width) f.error_message = kMsgInvalidDate;
+      shown.resize(static_cast<size_t>(FieldDisplayLength()), ' ');
+    }
+  } else if (type == kTypeMonths) {
+    int32_t months = 0;
+    if (AllBlank(f.edit_buffer)) {
+      shown.assign(shown.size(), ' ');
+    } else if (!ParseMonthCount(f.edit_buffer, &months)) {
+      f.error_message = kMsgMonthCount;
+    } else {
+      const std::string digits = std::to_string(months);
+      shown = std::string(shown.size() > digits.size() ? shown.size() - digits.size() : 0, ' ') + digits;
+    }
+  } else if (type == kTypeSsn) {
+    std::string ssn;
+    if (AllBlank(f.edit_buffer)) {
+      shown.assign(shown.size(), ' ');
+    } else if (!ParseSsn(f.edit_buffer, &ssn) || f.cur.width < 9) {
+      f.error_message = kMsgSsn;
+    } else {
+      // A field too narrow for the hyphens keeps the nine digits.
+      if (f.cur.width < 11) ssn.erase(std::remove(ssn.begin(), ssn.end(), '-'), ssn.end());
+      shown = ssn;
       shown.resize(static_cast<size_t>(FieldDisplayLength()), ' ');
     }
   }
   // A required field may not be emptied (dates are refused above as invalid instead).
-  if (f.error_message.empty() && f.cur.required && AllBlank(f.edit_buffer)) {
+  if (f.error_message.empty() && f.cur.required && StoredBlank(f.edit_buffer)) {
     f.error_message = kMsgEntryRequired;
   }
 }

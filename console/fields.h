@@ -73,6 +73,11 @@ int32_t ParseNumber(std::string_view text, int d);
 // A typed date into "MM/DD/YY"; with free text allowed, texts that are not dates are stored
 // as typed (out unchanged, result true).
 bool ParseDate(std::string* out, std::string_view text, bool free_text);
+// A typed count of months: one or more digits, blanks around them, at most 12.
+bool ParseMonthCount(std::string_view text, int32_t* months);
+// A typed social security number: nine digits, with hyphens and blanks anywhere between or
+// around them; out gets "123-45-6789".
+bool ParseSsn(std::string_view text, std::string* out);
 
 // Moves the cursor field for a movement key; false when key is not one.
 bool MoveField(int key);
@@ -86,6 +91,8 @@ inline constexpr const char* kMsgMustBeX = "MUST BE \"X, \"1\", or BLANK";
 inline constexpr const char* kMsgMustBeYN = "MUST BE \"Y\", \"N\", \"1\", \"2\" or BLANK";
 inline constexpr const char* kMsgMustBeTS = "MUST BE \"T\" or \"S\"";
 inline constexpr const char* kMsgInvalidDate = "INVALID DATE";
+inline constexpr const char* kMsgMonthCount = "MUST BE A NUMBER OF MONTHS, 0 THRU 12";
+inline constexpr const char* kMsgSsn = "MUST BE 9 DIGITS, AS 123-45-6789";
 inline constexpr const char* kMsgEntryRequired = "ENTRY REQUIRED";
 
 // Whether the current field lies wholly inside the current areas (a numeric element below
