@@ -160,6 +160,12 @@ class PipePort final : public PrinterPort {
   Status result_;
 };
 
+// A status of the file that names the port in its message.
+Status Named(const Status& s, const std::string& name) {
+  if (s.ok() || s.message().find(name) != std::string::npos) return s;
+  return Status::Error(s.code(), name + ": " + s.message());
+}
+
 class FilePortImpl final : public PrinterPort {
  public:
   FilePortImpl(std::unique_ptr<File> file, uint64_t offset, std::string name)
@@ -168,14 +174,14 @@ class FilePortImpl final : public PrinterPort {
     if (!first_.ok()) return first_;
     if (!file_) return Status::Error(StatusCode::kInvalid, name_ + ": the file is closed");
     size_t done = 0;
-    first_ = file_->WriteAt(offset_, data, n, &done);
+    first_ = Named(file_->WriteAt(offset_, data, n, &done), name_);
     offset_ += done;
     if (first_.ok() && done != n) first_ = Status::Error(StatusCode::kIo, name_ + ": short write");
     return first_;
   }
   Status Close() override {
     if (file_) {
-      Status c = file_->Close();
+      Status c = Named(file_->Close(), name_);
       file_.reset();
       if (first_.ok() && !c.ok()) first_ = c;
     }
@@ -351,6 +357,41 @@ Status OpenPrinterTarget(const std::string& label, const std::string& target,
   if (target.empty()) return Status::Error(StatusCode::kInvalid, label + ": no printer target");
   if (target[0] == '|') return OpenPipe(label, target.substr(1), out);
   return OpenDevice(label, target, out);
+}
+
+Status OpenPrintFile(const std::string& path, bool append, std::unique_ptr<PrinterPort>& out) {
+  out.reset();
+  if (path.empty()) return Status::Error(StatusCode::kInvalid, "no print file name");
+  if (path.size() >= 4096) return Status::Error(StatusCode::kInvalid, "the print file name is too long");
+  // O_NONBLOCK: a FIFO of that name must not hang the open; O_NOFOLLOW: never write through a
+  // link. The file is truncated only once it is known to be a regular file.
+  int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (append ? O_APPEND : 0);
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags, 0600);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    int err = errno;
+    if (err == ELOOP) return Status::Error(StatusCode::kPermission, path + ": a symbolic link, not followed");
+    if (err == EISDIR) return Status::Error(StatusCode::kInvalid, path + ": a directory");
+    if (err == ENAMETOOLONG) return Status::Error(StatusCode::kInvalid, path + ": the name is too long");
+    if (err == ENXIO) return Status::Error(StatusCode::kInvalid, path + ": not a regular file");
+    return Status::FromErrno(err, path + ": open");
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return Status::Error(StatusCode::kInvalid, path + ": not a regular file");
+  }
+  if (!append && ::ftruncate(fd, 0) != 0) {
+    Status s = Status::FromErrno(errno, path + ": truncate");
+    ::close(fd);
+    return s;
+  }
+  int fl = ::fcntl(fd, F_GETFL);
+  if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+  out = std::make_unique<DevicePort>(fd, path);
+  return Status::Ok();
 }
 
 std::unique_ptr<PrinterPort> FilePort(std::unique_ptr<File> file, uint64_t offset, std::string name) {

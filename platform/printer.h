@@ -52,6 +52,12 @@ Status OpenPrinterPort(int port, std::unique_ptr<PrinterPort>& out);
 Status OpenPrinterTarget(const std::string& label, const std::string& target,
                          std::unique_ptr<PrinterPort>& out);
 
+// Opens a print file the user named: overwritten, or appended to; created owner-only (0600)
+// when missing. Refuses an empty or too long name, a directory, a symbolic link (never
+// followed), and anything that is not a regular file (a device, a FIFO) without touching
+// it. The port is named by the path.
+Status OpenPrintFile(const std::string& path, bool append, std::unique_ptr<PrinterPort>& out);
+
 // A port over a file the caller opened (a print file, overwritten or appended): the bytes go
 // to the file from offset on; a short write is an error; Close closes the file.
 std::unique_ptr<PrinterPort> FilePort(std::unique_ptr<File> file, uint64_t offset, std::string name);

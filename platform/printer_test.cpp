@@ -224,6 +224,58 @@ TEST_F(PrinterTest, CommandRunsInItsOwnProcessGroup) {
   EXPECT_NE(shell_group, static_cast<long>(::getpgrp()));
 }
 
+TEST_F(PrinterTest, PrintFilesAreOverwrittenOrAppendedAndCreatedOwnerOnly) {
+  std::unique_ptr<PrinterPort> port;
+  ASSERT_TRUE(OpenPrintFile(Path("new.prn"), false, port).ok());
+  ASSERT_TRUE(port->Write("one", 3).ok());
+  ASSERT_TRUE(port->Close().ok());
+  struct stat st;
+  ASSERT_EQ(::stat(Path("new.prn").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(port->Name(), Path("new.prn"));
+
+  ASSERT_TRUE(OpenPrintFile(Path("new.prn"), true, port).ok());
+  ASSERT_TRUE(port->Write("two", 3).ok());
+  ASSERT_TRUE(port->Close().ok());
+  EXPECT_EQ(Read(Path("new.prn")), "onetwo");
+
+  ASSERT_TRUE(OpenPrintFile(Path("new.prn"), false, port).ok());
+  ASSERT_TRUE(port->Write("3", 1).ok());
+  ASSERT_TRUE(port->Close().ok());
+  EXPECT_EQ(Read(Path("new.prn")), "3");
+
+  ASSERT_TRUE(OpenPrintFile(Path("fresh.prn"), true, port).ok());  // append creates too
+  ASSERT_TRUE(port->Close().ok());
+  EXPECT_TRUE(FileExists(Path("fresh.prn")));
+}
+
+TEST_F(PrinterTest, PrintFileNamesThatAreRefused) {
+  Put(Path("theirs"), "keep");
+  ASSERT_EQ(::symlink(Path("theirs").c_str(), Path("link.prn").c_str()), 0);
+  ASSERT_EQ(::mkfifo(Path("fifo.prn").c_str(), 0600), 0);
+  ASSERT_TRUE(MakeDirectories(Path("dir.prn")).ok());
+  struct { std::string path; const char* says; } cases[] = {
+      {"", "no print file name"},
+      {Path("link.prn"), "a symbolic link, not followed"},
+      {Path("dir.prn"), "a directory"},
+      {Path("fifo.prn"), "not a regular file"},
+      {"/dev/null", "not a regular file"},
+      {Path("") + std::string(300, 'n'), "the name is too long"},
+      {std::string(5000, 'm'), "the print file name is too long"},
+      {Path("nodir/x.prn"), "No such file"},
+  };
+  for (bool append : {false, true}) {
+    for (const auto& c : cases) {
+      std::unique_ptr<PrinterPort> port;
+      Status s = OpenPrintFile(c.path, append, port);
+      EXPECT_FALSE(s.ok()) << c.path;
+      EXPECT_EQ(port, nullptr);
+      EXPECT_NE(s.message().find(c.says), std::string::npos) << s.ToString();
+    }
+  }
+  EXPECT_EQ(Read(Path("theirs")), "keep");  // the link's target untouched
+}
+
 TEST_F(PrinterTest, FilePortWritesFromItsOffsetAndReportsFaults) {
   MemFileSystem mem;
   std::unique_ptr<File> f;
