@@ -15,6 +15,8 @@ volatile sig_atomic_t g_terminate = 0;
 volatile sig_atomic_t g_resize = 0;
 volatile sig_atomic_t g_interrupt_key = 0;
 volatile sig_atomic_t g_break_seen = 0;
+volatile sig_atomic_t g_suspend = 0;
+volatile sig_atomic_t g_continued = 0;  // counts SIGCONT
 std::atomic<void (*)()> g_break_handler{nullptr};
 int g_pipe[2] = {-1, -1};
 bool g_installed = false;
@@ -45,8 +47,14 @@ void OnSignal(int sig) {
     case SIGQUIT:  // Ctrl-\ too closes the files and restores the terminal
       g_terminate = 1;
       break;
+    case SIGTSTP:  // Ctrl-Z: the key reader stops the program where it can
+      g_suspend = 1;
+      break;
+    case SIGCONT:  // back from a stop: the screen must be painted again
+      g_continued = g_continued + 1;
+      g_resize = 1;
+      break;
     case SIGWINCH:
-    case SIGCONT:  // back from Ctrl-Z: the screen must be painted again
       g_resize = 1;
       break;
     default:
@@ -71,7 +79,8 @@ void InstallSignalHandlers() {
   sa.sa_handler = OnSignal;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = 0;  // no SA_RESTART: a blocked read or poll returns to look at the flags
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGCONT}) sigaction(sig, &sa, nullptr);
+  // SIGTSTP is taken before the terminal library starts, which then leaves it alone.
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGCONT, SIGTSTP}) sigaction(sig, &sa, nullptr);
   signal(SIGPIPE, SIG_IGN);  // a printer pipe that closes early is an error, not a death
 }
 
@@ -101,6 +110,31 @@ bool TakeInterruptKey() {
   if (!g_interrupt_key) return false;
   g_interrupt_key = 0;
   return true;
+}
+
+bool TakeSuspendRequest() {
+  if (!g_suspend) return false;
+  g_suspend = 0;
+  return true;
+}
+
+bool StopAsJob() {
+  // The stop itself is the default action of SIGTSTP, sent to this process with the handler
+  // set aside. It takes effect before kill() returns; SIGCONT then counts the way back.
+  const sig_atomic_t continued = g_continued;
+  struct sigaction dfl {}, own {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  sigaction(SIGTSTP, &dfl, &own);
+  sigset_t tstp, old;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &tstp, &old);
+  kill(getpid(), SIGTSTP);
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+  sigaction(SIGTSTP, &own, nullptr);
+  g_suspend = 0;  // a second Ctrl-Z typed before the stop counts as the same one
+  return g_continued != continued;
 }
 
 void SetBreakHandler(void (*handler)()) { g_break_handler.store(handler); }

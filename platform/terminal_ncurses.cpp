@@ -72,6 +72,7 @@ class NcursesTerminal : public Terminal {
   void Repaint();
   void ShowTooSmall();
   void HandleResize();
+  void Suspend();
   TermAttr AttrFor(uint8_t attr) const;
   void SetAttr(const TermAttr& a);
   void MoveTo(int row, int col);
@@ -403,6 +404,29 @@ void NcursesTerminal::HandleResize() {
   Repaint();
 }
 
+// Ctrl-Z: the terminal as the shell had it (attributes off, cursor shown, the alternate
+// screen left), the stop, then the program's modes and screen again. Where no job-control
+// shell takes the job the stop is discarded and the screen comes back at once, with a beep
+// as for any key that does nothing.
+void NcursesTerminal::Suspend() {
+  if (sgr0_) out_ += sgr0_;
+  if (cnorm_) out_ += cnorm_;
+  Send();
+  endwin();
+  std::fflush(stdout);
+  const bool stopped = StopAsJob();
+  // Changes the user made to the terminal's modes while stopped stay for the shell.
+  def_shell_mode();
+  // The first refresh after endwin restores the program's modes and the alternate screen;
+  // every cell is then written again from a cleared terminal, at the size it has now.
+  refresh();
+  term_attr_known_ = false;
+  term_row_ = term_col_ = -1;
+  TakeResize();  // the SIGCONT of the way back: the repaint below is the one it asks for
+  HandleResize();
+  if (!stopped) Beep();
+}
+
 bool NcursesTerminal::ReadBytes(int timeout_ms) {
   struct pollfd fds[2] = {{0, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
   int n = poll(fds, SignalWakeFd() >= 0 ? 2 : 1, timeout_ms);
@@ -427,6 +451,7 @@ int NcursesTerminal::ReadKey(int timeout_ms) {
   if (!open_) return kEventTerminate;
   for (;;) {
     if (TakeTerminateRequest()) return kEventTerminate;
+    if (TakeSuspendRequest()) Suspend();
     if (TakeResize()) HandleResize();
     if (TakeInterruptKey() && !too_small_) return 3;
     if (!in_.empty()) {

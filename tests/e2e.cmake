@@ -26,3 +26,13 @@ foreach(c ${e2e_cases})
     LABELS e2e
     ENVIRONMENT "E2E_TAXDESK=$<TARGET_FILE:taxdesk>;E2E_TXUTIL=$<TARGET_FILE:txutil>;E2E_TMUX=${TAXDESK_TMUX}")
 endforeach()
+
+# Ctrl-Z under a job-control shell and as the terminal's own command (tests/e2e/suspend.sh CASE).
+foreach(c ctrl_z_job ctrl_z_no_shell)
+  add_test(NAME e2e_${c}
+           COMMAND ${TAXDESK_BASH} ${CMAKE_CURRENT_LIST_DIR}/e2e/suspend.sh ${c})
+  set_tests_properties(e2e_${c} PROPERTIES
+    TIMEOUT 60
+    LABELS e2e
+    ENVIRONMENT "E2E_TAXDESK=$<TARGET_FILE:taxdesk>;E2E_TXUTIL=$<TARGET_FILE:txutil>;E2E_TMUX=${TAXDESK_TMUX}")
+endforeach()
