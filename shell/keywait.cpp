@@ -19,6 +19,7 @@ struct Label {
 };
 const Label kLabels[] = {
     {kBarLater, "Available in a later version"},
+    {kBarCalc, "CALC NEEDED"},
     {kBarMenu, "F1=MENU"},
     {kBarSearch, "F2=SEARCH"},
     {kBarErase, "F3=ERASE"},
@@ -42,6 +43,9 @@ bool PrintCurrentScreen() {
 
 std::string KeyBarText(int mask) {
   mask |= kBarMenu;
+  // The notice that the return waits for its calculation takes the room of the cursor-key
+  // labels, so that it fits beside every function key.
+  if (mask & kBarCalc) mask &= ~kBarMove;
   int total = 0, count = 0;
   for (const Label& l : kLabels) {
     if (mask & l.bit) {

@@ -13,6 +13,7 @@ constexpr int kBarSearch = 0x02;
 constexpr int kBarErase = 0x04;
 constexpr int kBarPrint = 0x08;
 constexpr int kBarMove = 0x10;     // F7..F10
+constexpr int kBarCalc = 0x40;     // "CALC NEEDED", in the place of the F7..F10 labels
 
 std::string KeyBarText(int mask);  // the 80-column line
 void KeyBar(int mask);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/boxes.h"
+#include "console/field_desc.h"
 #include "console/fields.h"
 #include "console/keyboard.h"
 #include "console/paint.h"
@@ -74,7 +75,28 @@ struct Visit {
   int kind = kPlain;
   int mask = 0x0C;
   bool has_entry_fields = false;
+  bool shows_calculated = false;  // a numeric field the screen only shows
 };
+
+// Whether the entry shows amounts it does not take from the user: a numeric field of entry
+// class 0 once masked. Those amounts come from the handlers and the complete calculation,
+// so they may be out of date while the return waits to be calculated again.
+bool ShowsCalculatedAmounts(int index) {
+  const ScreenDef& def = Screen(index);
+  if (!def.field_table) return false;
+  const int n = FieldCount(index);
+  for (int i = 0; i < n; ++i) {
+    const console::FieldDesc d = console::DecodeFieldDesc(def.field_table + i * console::kFieldDescSize);
+    if ((d.entry_class & console::kEntryClassMask) == 0 && console::IsNumericType(d.type)) return true;
+  }
+  return false;
+}
+
+// The selected return waits for CALC and this screen shows figures the calculation makes.
+bool CalcNeeded(const Visit& v) {
+  return v.shows_calculated && store::Nav().reference != 0 &&
+         store::TaxpayerBuf().text[store::tp::kCalcStatus] == 'C';
+}
 
 int EditCursorField(Visit& v) {
   console::FieldState& f = console::Fields();
@@ -198,11 +220,14 @@ std::string WholeFormPrompt(int index) {
   return "ERASE " + name + ", SCREENS " + code(first) + (last - first == 1 ? " AND " : " THRU ") + code(last);
 }
 
-void ShowStatusLetters() {
+// The marks left of the version label: C at column 66 while the return needs CALC (on a
+// screen whose figures that makes stale), R at 68 when the instance is on file and M at 69
+// when it was changed.
+void ShowStatusLetters(const Visit& v) {
   const store::ScreenBuf& b = store::CurrentBuf();
   const uint8_t attr = console::Colour(console::kColourScreen);
-  char letters[3] = {b.exists ? 'R' : ' ', b.changed ? 'M' : ' ', 0};
-  console::WriteText(68, 0, attr, letters);
+  char letters[5] = {CalcNeeded(v) ? 'C' : ' ', ' ', b.exists ? 'R' : ' ', b.changed ? 'M' : ' ', 0};
+  console::WriteText(66, 0, attr, letters);
 }
 
 // Start of a visit; false when the selector prompt sent the user elsewhere.
@@ -246,6 +271,7 @@ bool StartVisit(Visit& v) {
   if (found && AreasDiffer()) b.changed = true;
   v.has_entry_fields = console::FirstEntryField();
   if (v.has_entry_fields) v.mask |= kBarMove;
+  v.shows_calculated = ShowsCalculatedAmounts(nav.current);
   return true;
 }
 
@@ -257,8 +283,8 @@ int ScreenLoop() {
   if (!StartVisit(v)) return 0;
   console::FieldState& f = console::Fields();
   for (;;) {
-    ShowStatusLetters();
-    KeyBar(v.mask);
+    ShowStatusLetters(v);
+    KeyBar(CalcNeeded(v) ? v.mask | kBarCalc : v.mask);
     int key;
     if (v.has_entry_fields) {
       key = EditCursorField(v);

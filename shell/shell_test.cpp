@@ -76,5 +76,23 @@ TEST(KeyBar, LabelsSpacingAndCentring) {
   EXPECT_EQ(KeyBarText(0x0C).find("F1=MENU    F3=ERASE    F4=PRINT"), 13u);
 }
 
+TEST(KeyBar, CalcNeededTakesThePlaceOfTheCursorKeys) {
+  // Beside every other label, the widest bar too, the notice fits without F7..F10.
+  struct Case {
+    int mask;
+    std::string bar;
+  } cases[] = {
+      {kBarCalc | 0x1F, "CALC NEEDED   F1=MENU   F2=SEARCH   F3=ERASE   F4=PRINT   F5=PGUP   F6=PGDN"},
+      {kBarCalc | 0x1C, "CALC NEEDED    F1=MENU    F3=ERASE    F4=PRINT    F5=PGUP    F6=PGDN"},
+      {kBarCalc, "CALC NEEDED    F1=MENU    F5=PGUP    F6=PGDN"},
+  };
+  for (const Case& c : cases) {
+    const std::string line = KeyBarText(c.mask);
+    ASSERT_EQ(line.size(), 80u);
+    const size_t start = (80 - c.bar.size()) / 2;
+    EXPECT_EQ(line, std::string(start, ' ') + c.bar + std::string(80 - start - c.bar.size(), ' ')) << c.mask;
+  }
+}
+
 }  // namespace
 }  // namespace shell

@@ -209,6 +209,62 @@ TEST(DataEntry, ErasingAScreenOfACalculatedReturnMarksItOnFileForCalculation) {
   EXPECT_EQ(store::TaxpayerBuf().text[store::tp::kCalcStatus], 'C');
 }
 
+TEST(DataEntry, AScreenOfCalculatedFiguresSaysWhenTheReturnNeedsCalc) {
+  DataDir dir;
+  ASSERT_EQ(RunProgram({{}, Cat({AddReturnSeven(), Text("A"), {kKeyEnter}, Text("T"), {kKeyEnter, kKeyEnter, kKeyEnter},
+                                 Text("ACME"), {kKeyEnter, kKeyEnter, kKeyEnter}, Text("30000"), {kKeyEnter},
+                                 Text("4000"), {kKeyEnter}, kExitYes})},
+                       dir)
+                .exit_status,
+            0);
+  auto go = [](const std::string& code) { return Cat({{kKeyF1}, Text(code), {kKeyEnter}}); };
+  // Page P of a return never calculated; CALC; page P again; W-2 A erased; page P again.
+  std::vector<int> keys;
+  std::vector<size_t> at;  // the key read at which each screen of interest waits
+  auto then = [&](const std::vector<int>& part) {
+    keys = Cat({keys, part});
+    at.push_back(keys.size());
+  };
+  at.push_back(0);
+  then(go("CALC"));
+  then(go("P"));
+  then(Cat({go("W2"), Text("A"), {kKeyEnter}}));
+  then(Cat({{kKeyF3}, Text("yes"), {kKeyEnter}}));
+  then(go("P"));
+  keys = Cat({keys, kExitYes});
+  Result r = RunProgram({{"-N7", "-SP"}, keys}, dir);
+  ASSERT_EQ(r.exit_status, 0) << r.error_output;
+  struct Expect {
+    const char* what;
+    std::string title;   // columns 0..5 of row 0
+    std::string marks;   // columns 66..69 of row 0
+    bool calc_needed;    // the key bar says so, in the place of F7..F10
+  } expect[] = {
+      {"P before the first CALC", "P     ", "C   ", true},
+      {"the CALC screen", "CALC  ", "    ", false},
+      {"P after CALC", "P     ", "  R ", false},
+      {"the W-2, which shows no calculated figure", "W2    ", "  R ", false},
+      {"W-2 A erased", "W2    ", "    ", false},
+      {"P after the erase", "P     ", "C RM", true},
+  };
+  ASSERT_EQ(at.size(), std::size(expect));
+  for (size_t i = 0; i < at.size(); ++i) {
+    SCOPED_TRACE(expect[i].what);
+    const Snapshot& s = r.AtKey(at[i]);
+    EXPECT_EQ(s.Row(0).substr(0, 6), expect[i].title) << s.Row(0);
+    EXPECT_EQ(s.Row(0).substr(66, 4), expect[i].marks) << s.Row(0);
+    EXPECT_EQ(s.Row(0).substr(71), "1991 s1.2");
+    const std::string bar = s.Row(23);
+    EXPECT_EQ(bar.find("CALC NEEDED") != std::string::npos, expect[i].calc_needed) << bar;
+    if (expect[i].calc_needed) {
+      EXPECT_EQ(bar, std::string(6, ' ') + "CALC NEEDED    F1=MENU    F3=ERASE    F4=PRINT    F5=PGUP    F6=PGDN" +
+                         std::string(6, ' '));
+    }
+  }
+  // With its figures calculated, page P shows the cursor keys again and the tax of the wages.
+  EXPECT_NE(r.AtKey(at[2]).Row(23).find("F7=\x18"), std::string::npos);
+}
+
 TEST(DataEntry, TheErasePromptOfAScreenThatSharesItsInstanceNamesTheWholeForm) {
   DataDir dir;
   ASSERT_EQ(RunProgram({{}, Cat({AddReturnSeven(), kExitYes})}, dir).exit_status, 0);
