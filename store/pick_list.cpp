@@ -1,6 +1,9 @@
 // The pick-list engine; see pick_list.h. The highlight moves freely near the ends of the
-// list and stays on the middle row while the list scrolls.
+// list and stays on the middle row while the list scrolls. A list with a seek hook moves to a
+// typed text; its start is then found, as its end always is, by a fetch that fails.
 #include "store/pick_list.h"
+
+#include <algorithm>
 
 #include "console/boxes.h"
 #include "console/keyboard.h"
@@ -21,7 +24,106 @@ void ScrollRows(PickList& l, int n) {
   console::ScrollRect(l.left + 1, l.list_top + 1, l.right - 1, l.list_bottom - 1, n);
 }
 
+// The list after its seek hook has loaded row 0: the rows after it down to the middle line,
+// then those before it, then more after it, until the window is full or both ends are known.
+void MoveToRowZero(PickList& l) {
+  const int half = l.visible / 2;
+  int lo = 0, hi = 0;
+  l.first_valid = kPickUnknownStart;
+  l.last_valid = kPickUnknownEnd;
+  auto full = [&] { return hi - lo + 1 >= l.visible; };
+  while (!full() && hi < l.visible - 1 - half) {
+    if (!l.fetch(+1, hi + 1)) {
+      l.last_valid = hi;
+      break;
+    }
+    ++hi;
+  }
+  while (!full() && l.first_valid == kPickUnknownStart) {
+    if (!l.fetch(-1, lo - 1)) {
+      l.first_valid = lo;
+      break;
+    }
+    --lo;
+  }
+  while (!full() && l.last_valid == kPickUnknownEnd) {
+    if (!l.fetch(+1, hi + 1)) {
+      l.last_valid = hi;
+      break;
+    }
+    ++hi;
+  }
+  l.top_row = lo;
+  l.last_fetched = hi;
+  l.selected = 0;
+  const uint8_t normal = console::Colour(console::kColourMenu);
+  for (int row = l.list_top + 1; row < l.list_bottom; ++row) {
+    console::WriteText(l.left + 1, row, normal, std::string(static_cast<size_t>(l.right - l.left - 1), ' '));
+  }
+  for (int i = lo; i <= hi; ++i) Paint(l, i, i == 0);
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The typed answer of a list with a seek hook, read key by key: digits make a number; a text
+// that begins otherwise moves the list to the first row that begins with it at every key,
+// and a character no row continues with is refused with a beep. Ends with ENTER or a key of
+// terms, left in list.key.
+void ReadAnswer(PickList& l, const int* terms, int col, int row) {
+  const uint8_t attr = console::Con().text_colour;
+  auto is_term = [terms](int key) {
+    for (const int* t = terms; *t; ++t) {
+      if (*t == key) return true;
+    }
+    return false;
+  };
+  console::SetCursorShape(console::kCursorOverwrite);
+  for (;;) {
+    std::string shown = l.input;
+    shown.resize(static_cast<size_t>(l.input_width), ' ');
+    console::WriteText(col, row, attr, shown);
+    const int at = std::min(static_cast<int>(l.input.size()), l.input_width - 1);
+    console::Con().col = console::Con().hw_col = col + at;
+    console::Con().hw_row = row;
+    const int key = console::GetKey();
+    if (key == console::kKeyEnter || is_term(key)) {
+      l.key = key;
+      break;
+    }
+    if (key == console::kKeyBackspace && !l.input.empty()) {
+      l.input.pop_back();
+      // A shorter text has the same first row or an earlier one.
+      if (!l.input.empty() && !IsDigit(l.input[0]) && l.seek(l.input)) MoveToRowZero(l);
+      continue;
+    }
+    char c = static_cast<char>(key);
+    if (key < 32 || key > 126 || static_cast<int>(l.input.size()) >= l.input_width || (l.input.empty() && c == ' ')) {
+      console::Beep();
+      continue;
+    }
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    const std::string typed = l.input + c;
+    if (IsDigit(typed[0])) {
+      if (IsDigit(c)) l.input = typed;
+      else console::Beep();  // a reference number is digits only
+      continue;
+    }
+    if (l.seek(typed)) {
+      l.input = typed;
+      MoveToRowZero(l);
+    } else {
+      console::Beep();
+    }
+  }
+  console::HideCursor();
+  std::string shown = l.input;
+  shown.resize(static_cast<size_t>(l.input_width), ' ');
+  console::WriteText(col, row, attr, shown);
+}
+
 }  // namespace
+
+bool PickEmpty(const PickList& l) { return l.last_fetched < l.top_row; }
 
 void PickPaintRow(PickList& l, int index, bool lit, const std::string& text) {
   int row = l.list_top + (index - l.top_row + 1);
@@ -50,8 +152,10 @@ void PickOpen(PickList& l) {
   console::WindowText(l.outer, 1, l.height - 1, normal, kPickKeyLine);
   if (!l.help.empty()) console::HelpBox(l.help, l.help_top);
   l.last_valid = kPickUnknownEnd;
+  l.first_valid = 0;
   l.selected = 0;
   l.top_row = 0;
+  l.input.clear();
   int i = 0;
   for (; i < l.visible; ++i) {
     if (!l.fetch(+1, i)) {
@@ -76,8 +180,12 @@ int PickStep(PickList& l) {
     l.input.clear();
     console::SetTextColour(console::Colour(console::kColourMenuHighlight));
     int col = l.left + 1 + static_cast<int>(l.prompt.size());
-    console::InputLine(col, l.top + l.height, l.input, l.input_width, kTerms, "ut");
-    l.key = console::Con().last_key;
+    if (l.seek) {
+      ReadAnswer(l, kTerms, col, l.top + l.height);
+    } else {
+      console::InputLine(col, l.top + l.height, l.input, l.input_width, kTerms, "ut");
+      l.key = console::Con().last_key;
+    }
   }
   const int half = l.visible / 2;
   const bool page = l.key == console::kKeyPgUp || l.key == console::kKeyF5 || l.key == console::kKeyPgDn ||
@@ -88,16 +196,22 @@ int PickStep(PickList& l) {
     case console::kKeyF7:
     case console::kKeyPgUp:
     case console::kKeyF5: {
-      if (l.selected <= 0 || l.last_fetched < 0) return 1;
+      if (l.selected <= l.first_valid || PickEmpty(l)) return 1;
       Paint(l, l.selected, false);
-      for (int s = 0; s < steps && l.selected > 0; ++s) {
+      for (int s = 0; s < steps && l.selected > l.first_valid; ++s) {
         l.selected -= 1;
-        if (l.selected >= half && l.selected < l.last_valid - half) {
-          ScrollRows(l, -1);
-          l.top_row -= 1;
-          l.last_fetched -= 1;
-          l.fetch(-1, l.top_row);
-          Paint(l, l.top_row, false);
+        // Above the middle line with rows above the window: one comes in at the top. Where
+        // the start is not known yet (after a move to a typed text), a failed fetch finds
+        // it, and the highlight moves on inside the window.
+        if (l.selected < l.top_row + half && l.top_row > l.first_valid) {
+          if (l.fetch(-1, l.top_row - 1)) {
+            ScrollRows(l, -1);
+            l.top_row -= 1;
+            l.last_fetched -= 1;
+            Paint(l, l.top_row, false);
+          } else {
+            l.first_valid = l.top_row;
+          }
         }
       }
       Paint(l, l.selected, true);
@@ -107,11 +221,12 @@ int PickStep(PickList& l) {
     case console::kKeyF8:
     case console::kKeyPgDn:
     case console::kKeyF6: {
-      if (l.selected >= l.last_valid || l.last_fetched < 0) return 1;
+      if (l.selected >= l.last_valid || PickEmpty(l)) return 1;
       Paint(l, l.selected, false);
       for (int s = 0; s < steps && l.selected < l.last_valid; ++s) {
         l.selected += 1;
-        if (l.selected > half && l.selected <= l.last_valid - half) {
+        // Below the middle line with rows after the window (or the end not known yet).
+        if (l.selected > l.top_row + half && l.last_fetched < l.last_valid) {
           if (l.fetch(+1, l.last_fetched + 1)) {
             ScrollRows(l, 1);
             l.top_row += 1;

@@ -12,6 +12,10 @@ namespace store {
 
 constexpr int kPickRing = 5;
 constexpr int kPickUnknownEnd = 32767;
+constexpr int kPickUnknownStart = -32767;
+
+// The ring slot of a row index (indexes below 0 follow a move to a typed text).
+constexpr int PickSlot(int index) { return (index % kPickRing + kPickRing) % kPickRing; }
 
 struct PickList {
   // Geometry: the outer window and the list window (the rows area), inclusive.
@@ -23,6 +27,12 @@ struct PickList {
   // Loads row index into ring slot (index mod 5), stepping from the neighbouring entry
   // (index - 1 for +1, index + 1 for -1); 1 when there is such a row, 0 when not.
   int (*fetch)(int direction, int index) = nullptr;
+  // Optional, for a list whose rows begin with a text the user knows them by: loads the first
+  // row whose text begins with typed into ring slot 0 and answers 1, or answers 0 and leaves
+  // the ring as it was. With it, a typed answer that does not begin with a digit moves the
+  // list at every key to that row, which becomes row 0; the rows before it get indexes below
+  // 0 as the list scrolls up to them. Typed digits stay a number, as without it.
+  int (*seek)(const std::string& typed) = nullptr;
   std::string title, prompt;
   int input_width = 0;  // 0: keys only
   std::vector<std::string> help;
@@ -31,6 +41,7 @@ struct PickList {
   // State of the open list.
   console::Window outer;
   int selected = 0, top_row = 0, last_fetched = -1, last_valid = kPickUnknownEnd;
+  int first_valid = 0;  // kPickUnknownStart after a move to a typed text, until the start is found
   int visible = 0, height = 0;
   int key = 0;
   std::string input;
@@ -39,6 +50,8 @@ struct PickList {
 extern const char kPickKeyLine[];
 
 void PickOpen(PickList& list);
+// Whether the list has no row at all.
+bool PickEmpty(const PickList& list);
 // Reads one key or typed answer and moves; 1 after a navigation key, 0 when the caller must
 // look at list.key and list.input.
 int PickStep(PickList& list);

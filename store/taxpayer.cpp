@@ -3,8 +3,10 @@
 // (search key and reference number), so returns that share a search key are all listed.
 #include "store/taxpayer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "console/boxes.h"
@@ -94,7 +96,7 @@ void DropStaleKey(const char* found, bool record_on_file) {
 
 // Rows of the taxpayer selection window. Stale search keys are dropped on the way.
 int FetchTaxpayer(int direction, int index) {
-  const TpRow& from = g_tp_ring[((direction < 0 ? index + 1 : index - 1) % kPickRing + kPickRing) % kPickRing];
+  const TpRow& from = g_tp_ring[PickSlot(direction < 0 ? index + 1 : index - 1)];
   const int slot = Files().TpSF;
   for (;;) {
     lio::lioSetKey(slot, from.key);
@@ -110,7 +112,7 @@ int FetchTaxpayer(int direction, int index) {
       DropStaleKey(found, on_file);
       continue;
     }
-    TpRow& row = g_tp_ring[index % kPickRing];
+    TpRow& row = g_tp_ring[PickSlot(index)];
     row.reference = ref;
     std::memcpy(row.key, found, 11);
     row.key[11] = 0;
@@ -120,8 +122,22 @@ int FetchTaxpayer(int direction, int index) {
   }
 }
 
+// The first return whose search key begins with typed, loaded into ring slot 0 as the
+// fetcher loads a row (stepping from typed itself, which sorts before every key it begins);
+// when there is none the ring is left as it was, since the window still shows its rows.
+int SeekTaxpayer(const std::string& typed) {
+  TpRow saved[kPickRing];
+  std::copy(std::begin(g_tp_ring), std::end(g_tp_ring), saved);
+  TpRow& start = g_tp_ring[kPickRing - 1];
+  start = TpRow();
+  std::snprintf(start.key, sizeof start.key, "%.6s", typed.c_str());
+  if (FetchTaxpayer(+1, 0) && std::strncmp(g_tp_ring[0].key, typed.c_str(), typed.size()) == 0) return 1;
+  std::copy(std::begin(saved), std::end(saved), g_tp_ring);
+  return 0;
+}
+
 void PaintTaxpayer(PickList& l, int index, bool lit) {
-  const TpRow& row = g_tp_ring[index % kPickRing];
+  const TpRow& row = g_tp_ring[PickSlot(index)];
   char buf[96];
   std::snprintf(buf, sizeof buf, "%s%-6.6s  %5d  %-45.45s", lit ? "->" : "  ", row.key, static_cast<int>(row.reference), row.name);
   PickPaintRow(l, index, lit, buf);
@@ -298,23 +314,28 @@ bool PickTp() {
   l.left = 12; l.top = 6; l.right = 75; l.bottom = 17;
   l.list_top = 8; l.list_bottom = 14;
   l.title = "  Key      Ref#  Taxpayer name(s)";
-  l.prompt = on_tpi ? "  or enter existing or new reference number:  " : "  or enter existing reference number:  ";
+  // Typed letters find a return by its search key (the list moves at every key); typed digits
+  // are a reference number.
+  l.prompt = on_tpi ? "  or type a search key, or an existing or new Ref#:  " : "  or type a search key, or an existing Ref#:  ";
   l.input_width = 6;
   l.help = {"To select a different tax return later, go to", "Taxpayer  Information  screen  and  press  F2"};
   l.help_top = 19;
   l.paint = PaintTaxpayer;
   l.fetch = FetchTaxpayer;
+  l.seek = SeekTaxpayer;
   // The entry before row 0 holds the first end key, so the first fetch finds the first real key.
   g_tp_ring[kPickRing - 1] = TpRow();
   std::memcpy(g_tp_ring[kPickRing - 1].key, kSearchFirstEndKey, 11);
   PickOpen(l);
-  if (l.last_fetched < 0) PickNotice(l, "*** No Tax Returns on File ***");
+  if (PickEmpty(l)) PickNotice(l, "*** No Tax Returns on File ***");
   bool selected = false, is_new = false;
   for (;;) {
     if (PickStep(l)) continue;
-    if (l.key == console::kKeyEnter && l.input.empty()) {
-      if (l.last_fetched < 0) continue;
-      Nav().reference = g_tp_ring[l.selected % kPickRing].reference;
+    // ENTER after a typed search key takes the row the list moved to, as after none.
+    const bool number = !l.input.empty() && l.input[0] >= '0' && l.input[0] <= '9';
+    if (l.key == console::kKeyEnter && !number) {
+      if (PickEmpty(l)) continue;
+      Nav().reference = g_tp_ring[PickSlot(l.selected)].reference;
       GetTp();
       selected = true;
       break;

@@ -3,7 +3,9 @@
 // by letter, erasing a whole return, and a new return left untouched.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -207,6 +209,82 @@ TEST(DataEntry, ErasingAScreenOfACalculatedReturnMarksItOnFileForCalculation) {
   EXPECT_EQ(store::GetRec(store::ScreenBuffer(), "W010 A", 0), 0);
   ASSERT_EQ(store::GetRec(store::TaxpayerBuf(), "0010  ", 0), 1);
   EXPECT_EQ(store::TaxpayerBuf().text[store::tp::kCalcStatus], 'C');
+}
+
+// Returns with these search keys, numbered from 1 in this order, each named after its key.
+void StoreReturns(const DataDir& dir, const std::vector<std::string>& keys) {
+  Stored s(dir);
+  for (size_t i = 0; i < keys.size(); ++i) {
+    store::Nav().reference = static_cast<int32_t>(i + 1);
+    store::GetTp();
+    char* t = store::TaxpayerBuf().text;
+    char key[7], name[46];
+    std::snprintf(key, sizeof key, "%-6.6s", keys[i].c_str());
+    std::snprintf(name, sizeof name, "%-45.45s", ("PAT " + keys[i]).c_str());
+    std::memcpy(t + store::tp::kSearchKey, key, 6);
+    std::memcpy(t + store::tp::kName, name, 45);
+    std::memcpy(t + store::tp::kTaxpayerSsn, "123-45-6789", 11);  // the fields the screen requires
+    std::memcpy(t + screens::area_0010::kTaxpayerLabelName - 1, "PAT", 3);
+    t[store::tp::kFilingStatus] = '1';
+    ASSERT_TRUE(store::PutTp());
+    store::PutSrch(key);
+  }
+}
+
+// The highlighted row of the taxpayer list, from its marker to the end of the name.
+std::string ListHighlight(const Snapshot& s) {
+  for (int row = 9; row <= 13; ++row) {
+    const std::string r = s.Row(row);
+    if (r.compare(13, 2, "->") != 0) continue;
+    std::string text = r.substr(15, 75 - 15);  // up to the frame
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+  }
+  return "";
+}
+
+TEST(DataEntry, TheTaxpayerListFindsAReturnByTheFirstLettersOfItsSearchKey) {
+  DataDir dir;
+  const std::vector<std::string> keys = {"ADAMS", "BAKER", "BROWN", "CLARK", "DAVIS", "EVANS", "GREEN",
+                                         "HALL",  "JONES", "MILLER", "SMITH", "SMYTHE", "TAYLOR", "WHITE"};
+  StoreReturns(dir, keys);
+  struct Case {
+    const char* what;
+    std::vector<int> keys;   // typed in the open list, from the Taxpayer Information screen
+    std::string lit;         // the highlighted row before the last key
+    std::string chosen;      // the return line after it
+    int beeps;
+  } cases[] = {
+      {"letter by letter", Cat({Text("smy"), {kKeyEnter}}), "SMYTHE     12  PAT SMYTHE", "00012  PAT SMYTHE", 0},
+      {"a prefix of two keys takes the first", Cat({Text("sm"), {kKeyEnter}}), "SMITH      11  PAT SMITH",
+       "00011  PAT SMITH", 0},
+      {"then up past the rows before it", Cat({Text("m"), {kKeyUp, kKeyUp, kKeyUp, kKeyEnter}}),
+       "GREEN       7  PAT GREEN", "00007  PAT GREEN", 0},
+      {"a page up from the last key", Cat({Text("w"), {kKeyPgUp, kKeyEnter}}), "JONES       9  PAT JONES",
+       "00009  PAT JONES", 0},
+      {"a letter no key continues with is refused", Cat({Text("jx"), {kKeyEnter}}), "JONES       9  PAT JONES",
+       "00009  PAT JONES", 1},
+      {"backspace goes back to the shorter text", Cat({Text("bro"), {kKeyBackspace, kKeyBackspace, kKeyEnter}}),
+       "BAKER       2  PAT BAKER", "00002  PAT BAKER", 0},
+      {"digits are a reference number still", Cat({Text("4"), {kKeyEnter}}), "ADAMS       1  PAT ADAMS",
+       "00004  PAT CLARK", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<int> open = Cat({{kKeyF1}, Text("TPI"), {kKeyEnter}});
+    Result r = RunProgram({{}, Cat({open, c.keys, kExitYes})}, dir);
+    ASSERT_EQ(r.exit_status, 0) << r.error_output;
+    const Snapshot& before = r.AtKey(open.size() + c.keys.size() - 1);
+    EXPECT_EQ(ListHighlight(before), c.lit) << before.Row(11);
+    const Snapshot& after = r.AtKey(open.size() + c.keys.size());
+    EXPECT_EQ(after.Row(2).substr(0, c.chosen.size()), c.chosen);
+    EXPECT_EQ(after.beeps - r.AtKey(open.size()).beeps, c.beeps);
+  }
+  // On another data screen too; the list's prompt says how it finds a return.
+  Result w2 = RunProgram({{}, Cat({{kKeyF1}, Text("W2"), {kKeyEnter}, Text("t"), {kKeyEnter}, kExitYes})}, dir);
+  ASSERT_EQ(w2.exit_status, 0) << w2.error_output;
+  EXPECT_TRUE(w2.AtKey(4).Contains("or type a search key, or an existing Ref#:")) << w2.AtKey(4).Row(16);
+  EXPECT_EQ(ListHighlight(w2.AtKey(5)), "TAYLOR     13  PAT TAYLOR");
+  EXPECT_EQ(w2.AtKey(6).Row(2).substr(0, 18), "00013  PAT TAYLOR ");
 }
 
 TEST(DataEntry, AScreenOfCalculatedFiguresSaysWhenTheReturnNeedsCalc) {
