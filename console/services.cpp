@@ -2,6 +2,7 @@
 #include "console/services.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "console/video.h"
 
@@ -16,12 +17,37 @@ void MakeDateTexts(const platform::LocalTime& now) {
   Con().time_text = buf;
 }
 
+namespace {
+// The variable's value, "" when it is unset.
+std::string EnvText(const char* variable) {
+  const char* value = platform::GetEnv(variable);
+  return value ? value : "";
+}
+}  // namespace
+
+std::string DefaultDataDirectory() {
+  // As the start command forms it: an empty variable counts as unset.
+  const std::string xdg = EnvText("XDG_DATA_HOME");
+  if (!xdg.empty()) return xdg + (xdg.back() == '/' ? "" : "/") + "taxdesk";
+  const std::string home = EnvText("HOME");
+  if (!home.empty()) return home + (home.back() == '/' ? "" : "/") + ".local/share/taxdesk";
+  return "";
+}
+
+std::string DefaultSearchDirectory(const char* variable) {
+  if (std::strcmp(variable, "TXDATA") == 0) return DefaultDataDirectory();
+  if (std::strcmp(variable, "TXPATH") != 0) return "";
+  std::string data = EnvText("TXDATA");
+  if (!data.empty() && data[0] == ';') data.erase(0, 1);
+  data = data.substr(0, data.find(';'));
+  return data.empty() ? DefaultDataDirectory() : data;
+}
+
 std::string SearchPath(const char* variable, const std::string& name) {
   if (!name.empty() && name[0] == '/') return name;
-  const char* value = platform::GetEnv(variable);
-  if (!value) return name;
-  std::string list = value;
+  std::string list = EnvText(variable);
   if (!list.empty() && list[0] == ';') list.erase(0, 1);
+  if (list.empty()) list = DefaultSearchDirectory(variable);
   if (list.empty()) return name;
   if (list.back() != ';') list += ';';
   std::string candidate = name;

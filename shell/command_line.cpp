@@ -3,6 +3,10 @@
 
 #include <cstring>
 
+#include "console/paint.h"
+#include "console/services.h"
+#include "platform/sys.h"
+
 namespace shell {
 
 namespace {
@@ -24,6 +28,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine cl;
   for (const std::string& a : args) {
     if (a.empty() || (a[0] != '-' && a[0] != '/')) break;
+    if (a == "--help") {
+      cl.request = Request::kHelp;
+      continue;
+    }
+    if (a == "--version") {
+      if (cl.request == Request::kRun) cl.request = Request::kVersion;
+      continue;
+    }
     if (a.size() < 2) continue;
     char letter = a[1];
     if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
@@ -64,5 +76,38 @@ StartScreen SplitStartText(const std::string& start_text) {
   for (size_t i = 0; i < 5 && i < text.size(); ++i) s.code[i] = text[i];
   return s;
 }
+
+namespace {
+// The directory a variable's files are found in when it is unset, or what it holds.
+std::string Where(const char* variable) {
+  const char* value = platform::GetEnv(variable);
+  if (value && *value && std::strcmp(value, ";") != 0) return std::string(value) + " (" + variable + ")";
+  const std::string dir = console::DefaultSearchDirectory(variable);
+  return (dir.empty() ? std::string("the current directory") : dir) + " (" + variable + " unset)";
+}
+}  // namespace
+
+std::string UsageText() {
+  return "usage: taxdesk [-Scode] [-Nnumber] [-B]\n"
+         "       taxdesk --help | --version\n"
+         "\n"
+         "Prepares 1991 United States individual income tax returns on full-screen\n"
+         "data-entry screens.\n"
+         "\n"
+         "  -Scode     start on the screen with that menu code (-SW2, -SW2-B), with -N\n"
+         "  -Nnumber   open the return with that reference number at start, with -S\n"
+         "  -B         black and white: the monochrome colour set\n"
+         "  --help     print this text and exit\n"
+         "  --version  print the version and exit\n"
+         "\n"
+         "Options may be written in lower case and with \"/\" for \"-\"; the first argument\n"
+         "that is not an option ends them.\n"
+         "\n"
+         "Data files:   " + Where("TXDATA") + "\n"
+         "Options file: " + Where("TXPATH") + "\n"
+         "Make a data directory with \"txutil init DIR\"; see taxdesk(1) and txutil(1).\n";
+}
+
+std::string VersionText() { return std::string("taxdesk ") + console::kVersionLabel + " (tax year 1991)\n"; }
 
 }  // namespace shell

@@ -1,5 +1,6 @@
 // Arbitrary bytes as a command line (arguments separated by NUL bytes): the start text never
-// passes 11 characters and the start screen code is always 5 characters.
+// passes 11 characters, the start screen code is always 5 characters, and --help or
+// --version is asked for exactly when it stands among the options.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -19,5 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   shell::StartScreen s = shell::SplitStartText(cl.start_text);
   if (std::strlen(s.code) != 5) std::abort();
   if (s.selector != ' ' && (s.selector < 'A' || s.selector > 'Z')) std::abort();
+  bool help = false, version = false;
+  for (const std::string& a : args) {
+    if (a.empty() || (a[0] != '-' && a[0] != '/')) break;
+    help |= a == "--help";
+    version |= a == "--version";
+  }
+  const shell::Request want = help ? shell::Request::kHelp : version ? shell::Request::kVersion : shell::Request::kRun;
+  if (cl.request != want) std::abort();
   return 0;
 }

@@ -87,6 +87,9 @@ void CheckLayout(const Entry& e, int slot, const std::string& path) {
 DataFiles& Files() { return g_files; }
 
 void OpenFiles() {
+  // A directory without any of the files is not damaged, only not made yet: the sentence
+  // says how to make it, without the explanation of a failed check.
+  if (const std::string none = NoDataFilesMessage(); !none.empty()) console::FatalError(none);
   // Each file is found along TXDATA by itself, so the files may lie in several directories:
   // every one of them is locked before any file is opened. A directory whose file is missing
   // is not locked; that file's open fails below.

@@ -3,11 +3,14 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "console/boxes.h"
+#include "console/services.h"
 #include "platform/sys.h"
+#include "store/data_files.h"
 #include "store/screen_records.h"
 
 namespace store {
@@ -68,6 +71,33 @@ void FileFatalExplained(const std::vector<std::string>& explanation, const std::
 }
 
 std::string RepairCommand(const std::string& dir) { return "txutil repair " + platform::ShellWord(dir); }
+
+std::string NoDataFilesMessage() {
+  // Each file is found along TXDATA by itself (as OpenFiles finds it); a file not found
+  // anywhere would be opened in the last directory of the list, where init should make it.
+  const char* names[] = {kSearchFileName, kScreenDataName, kScreenKeyName, kPreparerFileName};
+  std::string last;
+  for (const char* name : names) {
+    const std::string path = console::SearchPath("TXDATA", name);
+    if (platform::IsFile(path)) return "";
+    last = path;
+  }
+  const size_t slash = last.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : last.substr(0, slash);
+  // The directories of TXDATA, when it names more than one, are named as the variable.
+  const char* value = platform::GetEnv("TXDATA");
+  const std::string list = value ? value : "";
+  int entries = 0;
+  for (size_t start = 0; start < list.size();) {
+    size_t end = list.find(';', start);
+    if (end == std::string::npos) end = list.size();
+    if (end > start) ++entries;
+    start = end + 1;
+  }
+  const std::string where = entries > 1 ? "along TXDATA (" + list + ")" : "in " + dir;
+  return "There are no data files " + where + "; make a data directory with \"txutil init " +
+         platform::ShellWord(dir) + "\"" + (entries > 0 ? "" : " or set TXDATA to one") + ".";
+}
 
 std::vector<std::string> UnfinishedChangeExplanation(const std::string& dir) {
   std::vector<std::string> lines = {

@@ -24,4 +24,10 @@ std::vector<std::string> UnfinishedChangeExplanation(const std::string& dir);
 // needs to be.
 std::string RepairCommand(const std::string& dir);
 
+// The plain sentence for a start without data files: none of the four is found along TXDATA
+// (or, with TXDATA unset, in the default data directory), so there is nothing damaged to
+// explain; it names the directories searched and the command that makes a data directory.
+// "" when any of the files is found.
+std::string NoDataFilesMessage();
+
 }  // namespace store

@@ -1,6 +1,7 @@
 // txutil calc: the same stored results as the "CALC" screen on an identical copy of a data
 // directory, the printed bottom lines and remarks, the calculation status before and after,
-// a message that would wait for a key reported as an error, and bad arguments.
+// a message that would wait for a key reported as an error, bad arguments, and every line of
+// Form 1040 in the JSON of --json.
 #include "tools/txutil/txutil_calc.h"
 
 #include <gtest/gtest.h>
@@ -8,16 +9,23 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <regex>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc/calculate.h"
 #include "calc/framework.h"
 #include "calc/summary.h"
+#include "console/field_desc.h"
 #include "console/picture.h"
 #include "lio/lio.h"
 #include "platform/file.h"
 #include "platform/keys.h"
+#include "screens/area_1040a.h"
+#include "screens/area_1040b.h"
+#include "screens/screen_ids.h"
 #include "screens/screens.h"
 #include "store/check.h"
 #include "store/data_files.h"
@@ -278,7 +286,7 @@ TEST_F(Batch, RefusesBadArgumentsAndReturnsNotOnFile) {
     const char* message;
   };
   const Case cases[] = {
-      {{"calc"}, 2, "expected DIR [REF...]"},
+      {{"calc", "DIR", "--jsn"}, 2, "\"--jsn\" is not a reference number 1 thru 99999"},
       {{"calc", "DIR", "0"}, 2, "\"0\" is not a reference number 1 thru 99999"},
       {{"calc", "DIR", "100000"}, 2, "is not a reference number"},
       {{"calc", "DIR", "3x"}, 2, "is not a reference number"},
@@ -300,6 +308,75 @@ TEST_F(Batch, RefusesBadArgumentsAndReturnsNotOnFile) {
   store::Nav().reference = 3;
   store::GetTp();
   EXPECT_EQ(store::TaxpayerBuf().text[store::tp::kCalculatedOnce], ' ');
+  Close();
+}
+
+TEST_F(Batch, JsonGivesEveryLineOfForm1040AsStored) {
+  Open();
+  AddReturn(3, "ANN \"Q\" ROE", '1');
+  AddInstance("W010 A", 0, 12, 2000000);
+  AddReturn(12, "BOB DOE", '2');
+  Close();
+  std::string out, err;
+  ASSERT_EQ(txutil::Run({"calc", dir_, "--json", "12", "3"}, out, err), 0) << err;
+  EXPECT_EQ(out.rfind("{\"format\": \"taxdesk calculation\", \"version\": 1, \"returns\": [\n  {\"reference\": 12, ", 0), 0u)
+      << out;
+  EXPECT_TRUE(std::regex_search(out, std::regex("\\}\n \\], \"calculated\": 2, \"records_written\": [0-9]+\\}\n$"))) << out;
+  const std::string ret3 = out.substr(out.find("{\"reference\": 3,"));
+  EXPECT_EQ(ret3.rfind("{\"reference\": 3, \"name\": \"ANN \\\"Q\\\" ROE\", \"filing_status\": 1,", 0), 0u) << ret3;
+
+  // Every field of the Form 1040 screens has its line, once: the 30 fields of the dependents
+  // of line 6c are one list.
+  std::set<std::pair<int, int>> fields;  // (page, numeric ? slot : -text area)
+  const int front[] = {screens::kScreenE, screens::kScreenI, screens::kScreenA};
+  const int back[] = {screens::kScreenT, screens::kScreenC, screens::kScreenO, screens::kScreenP};
+  for (int page = 0; page < 2; ++page) {
+    for (int index : page == 0 ? std::vector<int>(front, front + 3) : std::vector<int>(back, back + 4)) {
+      const screens::CompiledScreen& s = screens::kScreens[index];
+      for (int n = 0; n < s.text_block[screens::kTextBlockFieldCount]; ++n) {
+        const console::FieldDesc d = console::DecodeFieldDesc(s.field_table + n * console::kFieldDescSize);
+        fields.insert({page, console::IsNumericType(d.type) ? d.area : -d.area});
+      }
+    }
+  }
+  const size_t form_at = ret3.find("\"form1040\": {") + 13;
+  const std::string form = ret3.substr(form_at, ret3.find("\"remarks\"") - form_at);
+  const std::regex key("\"([a-z0-9_]+)\": ");
+  std::set<std::string> keys;
+  int count = 0;
+  for (auto it = std::sregex_iterator(form.begin(), form.end(), key); it != std::sregex_iterator(); ++it) {
+    keys.insert((*it)[1]);
+    ++count;
+  }
+  EXPECT_EQ(count, static_cast<int>(fields.size()) - 30 + 1) << form;
+  EXPECT_EQ(keys.size(), static_cast<size_t>(count)) << "a name given twice\n" << form;
+
+  // The values are those of the stored pages, and the bottom lines those of Summary.
+  Open();
+  store::Nav().reference = 3;
+  ASSERT_EQ(store::GetTp(), 1);
+  store::ScreenBuf& p1 = store::SecondBuf();
+  store::ScreenBuf& p2 = store::ThirdBuf();
+  ASSERT_EQ(store::GetRec(p1, "1040A ", 0), 1);
+  ASSERT_EQ(store::GetRec(p2, "1040B ", 0), 1);
+  const struct {
+    const char* name;
+    int32_t value;
+  } lines[] = {
+      {"line7_wages", p1.numeric[screens::area_1040a::kWages]},
+      {"line23_total_income", p1.numeric[screens::area_1040a::kTotalIncome]},
+      {"line31_agi", calc::Sum(calc::sum::kAgi)},
+      {"line36_exemption_amount", p2.numeric[screens::area_1040b::kExemptionAmount]},
+      {"line37_taxable_income", calc::Sum(calc::sum::kTaxableIncome)},
+      {"line53_total_tax", calc::Sum(calc::sum::kTotalTax)},
+      {"line60_total_payments", calc::Sum(calc::sum::kTotalPayments)},
+  };
+  for (const auto& l : lines) {
+    EXPECT_NE(form.find(std::string("\"") + l.name + "\": " + std::to_string(l.value) + ","), std::string::npos)
+        << l.name << " " << l.value << "\n" << form;
+  }
+  EXPECT_EQ(calc::Sum(calc::sum::kAgi), 20000);
+  EXPECT_NE(form.find("\"line6c_dependents\": [], "), std::string::npos) << form;
   Close();
 }
 

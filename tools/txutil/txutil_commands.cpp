@@ -1,7 +1,8 @@
 // The txutil commands: "init DIR" makes a fresh data directory, "check DIR" verifies one
 // without writing, "export" and "import" move returns out of and into one as JSON, "compact"
-// lays the screen data file out in key order. New commands are one function and one line of
-// the table.
+// lays the screen data file out in key order, "show" and "status" print returns. New commands
+// are one function, one line of the table and one entry of their help. DIR may be left out:
+// the command then works on the data directory TAXDESK uses.
 #include "tools/txutil/txutil_commands.h"
 
 #include <fcntl.h>
@@ -13,7 +14,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "console/services.h"
 #include "lio/lio.h"
+#include "platform/file.h"
 #include "platform/sys.h"
 #include "screens/screens.h"
 #include "store/check.h"
@@ -24,6 +27,8 @@
 #include "store/tool_session.h"
 #include "tools/txutil/txutil_calc.h"
 #include "tools/txutil/txutil_repair.h"
+#include "tools/txutil/txutil_show.h"
+#include "tools/txutil/txutil_status.h"
 
 namespace txutil {
 
@@ -207,10 +212,196 @@ const Command kCommands[] = {
     {"export", "DIR [REF...]", 1, kMany, Export, "write the returns (all, or those numbered) as JSON to stdout"},
     {"import", "DIR FILE [--replace]", 2, 3, Import,
      "read returns from a JSON file (- for stdin) of at most 256 MiB; nothing is written unless all of it is sound"},
-    {"calc", "DIR [REF...]", 1, kMany, Calc, "calculate the returns (all, or those numbered), print their bottom lines"},
+    {"calc", "DIR [REF...] [--json]", 1, kMany, Calc,
+     "calculate the returns (all, or those numbered), print their bottom lines (--json: every Form 1040 line)"},
     {"repair", "DIR", 1, 1, Repair, "rebuild the key files of a refused or damaged directory from its records"},
     {"compact", "DIR", 1, 1, Compact, "put each return's screens into consecutive records in key order (under the log)"},
+    {"show", "DIR REF [--form CODE]", 2, kMany, Show, "print a return form by form as its screens show it"},
+    {"status", "DIR", 1, 1, Status, "one line per return: filing status, calculated or C, remarks, refund or owed"},
 };
+
+// What "txutil help COMMAND" adds to the command's line of the usage.
+struct CommandHelp {
+  const char* name;
+  const char* text;
+};
+const CommandHelp kHelp[] = {
+    {"init",
+     "Makes DIR (and its parents) when it is missing and writes into it the four empty data files\n"
+     "(T91PT.SCH, T91SC.DAT, T91SC.KEY, T91PR.DAT) and a default options file TOPTN.DAT.\n"
+     "A directory that already holds any of the five files is refused and nothing is changed.\n"},
+    {"check",
+     "Verifies every file of DIR without changing it: the headers, every key and record, the\n"
+     "chain and checksums of every stored screen, and that each stored screen belongs to a\n"
+     "return on the taxpayer list. A log that a crash left (T91.WAL) is brought into the files\n"
+     "first, as every open does. Each fault is printed with its file and record; a sound\n"
+     "directory gets its count of returns and stored screens and the records left in\n"
+     "T91SC.DAT. Exit status 0 only when the directory is sound.\n"},
+    {"export",
+     "Writes the returns of DIR (all, or those numbered 1 thru 99999) as JSON to standard\n"
+     "output (docs/export.md). The directory is locked and checked first.\n"},
+    {"import",
+     "Reads returns from FILE (\"-\" for standard input, at most 256 MiB) into DIR. The whole file\n"
+     "and the directory are checked before anything is written; a return already on file is\n"
+     "refused unless --replace is given.\n"},
+    {"calc",
+     "Runs the complete calculation of the CALC screen on the returns numbered (all without REF),\n"
+     "writes back what changed and prints for each return the adjusted gross income, taxable\n"
+     "income, total tax, payments, refund or amount owed, and the remarks. With --json it prints\n"
+     "one JSON document instead: for each return every line of its Form 1040 (named like\n"
+     "\"line31_agi\": the line and the field's name), its remarks and the forms this version\n"
+     "keeps as stored. A message that would wait for a key is answered with ESC and reported on\n"
+     "standard error; the exit status is then 1.\n"},
+    {"repair",
+     "Rebuilds the key files of a directory that TAXDESK or txutil check refuses, from the\n"
+     "checksummed records of its screen data file, keeping backups of the files it rewrites,\n"
+     "and marks every return it changed to be calculated again (docs/repair.md).\n"},
+    {"compact",
+     "Rewrites T91SC.DAT under the log so that each return's stored screens lie in consecutive\n"
+     "records in key order, with the free records after them (docs/compact.md).\n"},
+    {"show",
+     "Prints return REF of DIR form by form as its data-entry screens show it: each screen's\n"
+     "title, then every row with its labels and the values in its fields. Without --form every\n"
+     "screen whose form is on file is printed, in the order of the screen menu, each instance of\n"
+     "a form kept several times (W-2 A, B, ...) on its own, then the remarks of the last\n"
+     "calculation. --form CODE (a menu code: TPI, W2, I, P, ...; W2-B for one instance; it may\n"
+     "be given several times) prints only those screens; a form kept once is shown as a visit\n"
+     "shows it even when it is not on file. Nothing is written.\n"},
+    {"status",
+     "Lists every return of DIR on one line: its number, name, filing status, \"done\" when it\n"
+     "is calculated or \"C\" when it changed since its last calculation (or was never\n"
+     "calculated), the remarks of its last calculation, and its refund or amount owed (\"-\"\n"
+     "for a return never calculated). The totals that follow count the remarks, refunds and\n"
+     "amounts owed of the calculated returns only. Nothing is written.\n"},
+};
+
+// How DIR is recognised as left out: a command of DIR alone, of DIR and reference numbers (a
+// first argument of digits only is a number, so a directory named so is written ./12), or of
+// DIR and FILE. Options ("--x", and "--form CODE") are not arguments here.
+enum class DirRule { kAlone, kBeforeReferences, kBeforeFile };
+
+DirRule RuleOf(const std::string& name) {
+  if (name == "export" || name == "calc" || name == "show") return DirRule::kBeforeReferences;
+  if (name == "import") return DirRule::kBeforeFile;
+  return DirRule::kAlone;
+}
+
+// The arguments that are not options.
+std::vector<std::string> Plain(const Args& rest) {
+  std::vector<std::string> plain;
+  for (size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i].size() > 2 && rest[i].compare(0, 2, "--") == 0) {
+      if (rest[i] == "--form") ++i;  // its value
+      continue;
+    }
+    plain.push_back(rest[i]);
+  }
+  return plain;
+}
+
+bool IsDigits(const std::string& s) { return s.find_first_not_of("0123456789") == std::string::npos; }
+
+// Whether the arguments after DIR are of the kind and number the command takes (reference
+// numbers 1..99999; one FILE; nothing for a command of DIR alone; one REF for show).
+bool ArgumentsHold(const std::string& name, const Args& rest) {
+  const std::vector<std::string> plain = Plain(rest);
+  switch (RuleOf(name)) {
+    case DirRule::kAlone: return plain.size() == 1;
+    case DirRule::kBeforeReferences:
+      if (name == "show" && plain.size() != 2) return false;
+      return std::all_of(plain.begin() + 1, plain.end(), [](const std::string& p) {
+        return !p.empty() && p.size() <= 5 && IsDigits(p) && std::stoi(p) >= 1;
+      });
+    case DirRule::kBeforeFile: return plain.size() == 2;
+  }
+  return false;
+}
+
+bool DirLeftOut(const std::string& name, const Args& rest) {
+  const std::vector<std::string> plain = Plain(rest);
+  switch (RuleOf(name)) {
+    case DirRule::kAlone: return plain.empty();
+    case DirRule::kBeforeReferences: return plain.empty() || IsDigits(plain[0]);
+    case DirRule::kBeforeFile: return plain.size() == 1;
+  }
+  return false;
+}
+
+// The data directory of a command without DIR: the first directory of TXDATA, else the default
+// data directory, as TAXDESK finds its files; "" when there is neither.
+std::string DefaultDir() {
+  const char* value = platform::GetEnv("TXDATA");
+  std::string list = value ? value : "";
+  if (!list.empty() && list[0] == ';') list.erase(0, 1);
+  list = list.substr(0, list.find(';'));
+  return list.empty() ? console::DefaultDataDirectory() : list;
+}
+
+// Why a command other than init cannot work on dir, "" when it can: a directory that does not
+// exist, or holds none of the data files, is told as such rather than as four failed opens.
+std::string NotADataDirectory(const std::string& dir) {
+  const std::string init = " with \"txutil init " + platform::ShellWord(dir) + "\"";
+  if (!platform::DirectoryExists(dir)) return "the data directory " + dir + " does not exist; make it" + init;
+  for (const char* name : {store::kSearchFileName, store::kScreenDataName, store::kScreenKeyName, store::kPreparerFileName}) {
+    if (platform::FileExists(dir + "/" + name)) return "";
+  }
+  return "the directory " + dir + " holds no data files; make them" + init;
+}
+
+// The command's line of the usage: its arguments, then its help in a column two places right
+// of the longest arguments, the words that would pass column 79 on further lines there.
+std::string CommandLine(const Command& c) {
+  constexpr size_t kWidth = 79;
+  size_t widest = 0;
+  for (const Command& k : kCommands) widest = std::max(widest, std::strlen(k.name) + std::strlen(k.args));
+  const size_t kHelpColumn = std::string("  txutil  ").size() + widest + 2;
+  std::string out;
+  std::string row = std::string("  txutil ") + c.name + " " + c.args;
+  if (row.size() + 2 > kHelpColumn) {
+    out += row + "\n";
+    row.clear();
+  }
+  bool has_words = false;
+  const std::string help = c.help;
+  for (size_t start = 0; start < help.size();) {
+    size_t end = help.find(' ', start);
+    if (end == std::string::npos) end = help.size();
+    const std::string word = help.substr(start, end - start);
+    start = end + 1;
+    if (has_words && row.size() + 1 + word.size() > kWidth) {
+      out += row + "\n";
+      row.clear();
+      has_words = false;
+    }
+    if (has_words) {
+      row += ' ';
+    } else {
+      row.resize(kHelpColumn, ' ');
+    }
+    row += word;
+    has_words = true;
+  }
+  return out + row + "\n";
+}
+
+const char kDirNote[] =
+    "DIR may be left out: it is then the first directory of TXDATA, else the default\n"
+    "data directory $XDG_DATA_HOME/taxdesk (~/.local/share/taxdesk), as for TAXDESK.\n";
+
+// "txutil help COMMAND": the command's line of the usage and its help.
+int Help(const std::string& name, std::string& out, std::string& err) {
+  for (const Command& c : kCommands) {
+    if (name != c.name) continue;
+    out += std::string("usage: txutil ") + c.name + " " + c.args + "\n\n" + c.help + ".\n\n";
+    for (const CommandHelp& h : kHelp) {
+      if (name == h.name) out += std::string(h.text) + "\n";
+    }
+    out += kDirNote;
+    return 0;
+  }
+  err += "txutil help: unknown command \"" + name + "\"\n" + Usage();
+  return 2;
+}
 
 }  // namespace
 
@@ -269,13 +460,9 @@ store::ScreenIds ScreenIds() {
 }
 
 std::string Usage() {
-  std::string s = "usage:\n";
-  for (const Command& c : kCommands) {
-    std::string line = std::string("  txutil ") + c.name + " " + c.args;
-    line.resize(std::max<size_t>(line.size() + 2, 40), ' ');
-    s += line + c.help + "\n";
-  }
-  return s;
+  std::string s = "usage: txutil COMMAND [ARGUMENTS], one of:\n";
+  for (const Command& c : kCommands) s += CommandLine(c);
+  return s + "\n" + kDirNote + "\"txutil help COMMAND\" tells more of each; see also txutil(1).\n";
 }
 
 int Run(const Args& args, std::string& out, std::string& err) {
@@ -283,12 +470,34 @@ int Run(const Args& args, std::string& out, std::string& err) {
     err += Usage();
     return 2;
   }
+  if (args[0] == "--help" || args[0] == "-h" || (args[0] == "help" && args.size() == 1)) {
+    out += Usage();
+    return 0;
+  }
+  if (args[0] == "help" && args.size() == 2) return Help(args[1], out, err);
   for (const Command& c : kCommands) {
     if (args[0] != c.name) continue;
     Args rest(args.begin() + 1, args.end());
+    if (rest.size() == 1 && (rest[0] == "--help" || rest[0] == "-h")) return Help(c.name, out, err);
+    if (DirLeftOut(c.name, rest)) {
+      const std::string dir = DefaultDir();
+      if (dir.empty()) {
+        err += std::string("txutil ") + c.name + ": give DIR: TXDATA, XDG_DATA_HOME and HOME are all unset\n";
+        return 2;
+      }
+      rest.insert(rest.begin(), dir);
+    }
     if (rest.size() < c.min_args || rest.size() > c.max_args) {
       err += std::string("txutil ") + c.name + ": expected " + c.args + "\n" + Usage();
       return 2;
+    }
+    // The directory is looked at once the arguments after it are what the command takes:
+    // a mistake in them is told first, by the command, with the usage.
+    if (std::string(c.name) != "init" && ArgumentsHold(c.name, rest)) {
+      if (const std::string why = NotADataDirectory(rest[0]); !why.empty()) {
+        err += std::string("txutil ") + c.name + ": " + why + "\n";
+        return 1;
+      }
     }
     return c.run(rest, out, err);
   }

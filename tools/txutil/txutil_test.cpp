@@ -1,8 +1,9 @@
 // Tests of the txutil command line: init then check of a directory, refusal of a second
 // init, a damaged directory found by check, export and import through files, the limit on
 // the size of an import file, the compaction and the records left, a file error that ends a
-// command (its numbered message and explanation on stderr), and the usage text for bad
-// arguments.
+// command (its numbered message and explanation on stderr), the usage text for bad
+// arguments and the help, the default data directory, a directory that is missing or holds
+// no data files, the counts in the output, and the show and status of returns.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -17,6 +18,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <thread>
 
 #include "console/boxes.h"
@@ -31,7 +33,11 @@ namespace {
 
 class Txutil : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(platform::MakeTempDirectory("txutil_test.", dir_).ok()); }
+  void SetUp() override {
+    ASSERT_TRUE(platform::MakeTempDirectory("txutil_test.", dir_).ok());
+    // A command left without DIR works here, never on the user's own data directory.
+    setenv("TXDATA", (dir_ + "/default").c_str(), 1);
+  }
   void TearDown() override { platform::RemoveDirectoryTree(dir_); }
   int Cmd(std::vector<std::string> args) {
     out_.clear();
@@ -66,8 +72,101 @@ TEST_F(Txutil, CheckReportsEachFaultWithItsFileAndFailsWithoutWriting) {
   std::vector<uint8_t> after;
   ASSERT_TRUE(platform::ReadSmallFile(data + "/T91SC.KEY", 1 << 16, after).ok());
   EXPECT_EQ(after, b);
+  // A directory that is not there, or holds no data files, is told as such.
   EXPECT_EQ(Cmd({"check", dir_ + "/none"}), 1);
-  EXPECT_NE(out_.find("T91PT.SCH: cannot open"), std::string::npos) << out_;
+  EXPECT_EQ(out_, "");
+  EXPECT_EQ(err_, "txutil check: the data directory " + dir_ + "/none does not exist; make it with \"txutil init " +
+                      dir_ + "/none\"\n");
+  ASSERT_EQ(::mkdir((dir_ + "/empty").c_str(), 0700), 0);
+  EXPECT_EQ(Cmd({"check", dir_ + "/empty"}), 1);
+  EXPECT_EQ(err_, "txutil check: the directory " + dir_ + "/empty holds no data files; make them with \"txutil init " +
+                      dir_ + "/empty\"\n");
+  // One data file is enough for the check to look at each and report what is missing.
+  std::remove((data + "/T91PR.DAT").c_str());
+  EXPECT_EQ(Cmd({"check", data}), 1);
+  EXPECT_NE(out_.find("T91PR.DAT: cannot open"), std::string::npos) << out_;
+}
+
+TEST_F(Txutil, EveryCommandButInitTellsADirectoryThatIsMissingOrEmpty) {
+  ASSERT_EQ(::mkdir((dir_ + "/empty").c_str(), 0700), 0);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"check"}, {"export"}, {"calc"}, {"calc", "--json"}, {"repair"}, {"compact"},
+        {"status"}, {"show", "1"}, {"import", "FILE"}}) {
+    for (const std::string& d : {dir_ + "/none", dir_ + "/empty"}) {
+      std::vector<std::string> with_dir = args;
+      with_dir.insert(with_dir.begin() + 1, d);
+      EXPECT_EQ(Cmd(with_dir), 1) << args[0] << " " << d;
+      EXPECT_EQ(err_.rfind("txutil " + args[0] + ": the ", 0), 0u) << err_;
+      EXPECT_NE(err_.find("with \"txutil init " + d + "\"\n"), std::string::npos) << err_;
+    }
+  }
+}
+
+TEST_F(Txutil, HelpAndUsageGoToStandardOutputWithStatusZero) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"-h"}, {"help"}}) {
+    EXPECT_EQ(Cmd(args), 0) << args[0];
+    EXPECT_EQ(out_, Usage());
+    EXPECT_EQ(err_, "");
+  }
+  EXPECT_EQ(Usage().rfind("usage: txutil COMMAND", 0), 0u) << Usage();
+  // Every line of the usage fits a terminal of 80 columns.
+  for (size_t start = 0, end; (end = Usage().find('\n', start)) != std::string::npos; start = end + 1) {
+    EXPECT_LE(end - start, 79u) << Usage().substr(start, end - start);
+  }
+  for (const char* name : {"init", "check", "export", "import", "calc", "repair", "compact", "show", "status"}) {
+    EXPECT_EQ(Cmd({"help", name}), 0) << name;
+    EXPECT_EQ(out_.rfind(std::string("usage: txutil ") + name + " DIR", 0), 0u) << out_;
+    EXPECT_NE(out_.find("DIR may be left out"), std::string::npos) << out_;
+    EXPECT_GT(std::count(out_.begin(), out_.end(), '\n'), 5) << name << ": no more than the usage line\n" << out_;
+    const std::string help = out_;
+    EXPECT_EQ(Cmd({name, "--help"}), 0) << name;
+    EXPECT_EQ(out_, help);
+  }
+  EXPECT_EQ(Cmd({"help", "frobnicate"}), 2);
+  EXPECT_EQ(out_, "");
+  EXPECT_EQ(err_.rfind("txutil help: unknown command \"frobnicate\"\n", 0), 0u) << err_;
+}
+
+TEST_F(Txutil, ACommandWithoutDirWorksOnTheDataDirectoryOfTaxdesk) {
+  // TXDATA unset: the default data directory under XDG_DATA_HOME, else under HOME.
+  const std::string xdg = dir_ + "/xdg", home = dir_ + "/home";
+  const char* saved_home = std::getenv("HOME");
+  const std::string home_before = saved_home ? saved_home : "";
+  unsetenv("TXDATA");
+  setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+  ASSERT_EQ(Cmd({"init"}), 0) << err_;
+  EXPECT_EQ(out_, "created a fresh data directory in " + xdg + "/taxdesk\n");
+  EXPECT_EQ(Cmd({"check"}), 0) << err_;
+  EXPECT_EQ(out_.rfind(xdg + "/taxdesk: sound (0 returns, 0 stored screens)\n", 0), 0u) << out_;
+  unsetenv("XDG_DATA_HOME");
+  setenv("HOME", home.c_str(), 1);
+  EXPECT_EQ(Cmd({"status"}), 1);
+  EXPECT_NE(err_.find(home + "/.local/share/taxdesk does not exist"), std::string::npos) << err_;
+  // TXDATA set: its first directory. A first argument of digits is a reference number.
+  const std::string file = dir_ + "/r.json";
+  {
+    std::ofstream f(file);
+    f << R"({"format": "taxdesk returns", "version": 1, "returns": [
+      {"reference": 12, "search_key": "ROE", "taxpayer": {"numeric": {}, "text": "ROE     1                     ANN ROE"},
+       "instances": [{"screen": "1040A", "text": "Y"}]}]})";
+  }
+  ASSERT_EQ(Cmd({"init", dir_ + "/a"}), 0) << err_;
+  setenv("TXDATA", (dir_ + "/a;" + dir_ + "/b").c_str(), 1);
+  ASSERT_EQ(Cmd({"import", file}), 0) << err_;
+  EXPECT_EQ(Cmd({"calc", "12"}), 0) << err_;
+  EXPECT_NE(out_.find("return 00012  ANN ROE"), std::string::npos) << out_;
+  EXPECT_EQ(Cmd({"export", "12"}), 0) << err_;
+  EXPECT_NE(out_.find("\"reference\": 12"), std::string::npos) << out_;
+  EXPECT_EQ(Cmd({"show", "12", "--form", "TPI"}), 0) << err_;
+  EXPECT_EQ(Cmd({"show", "--form", "TPI", "12"}), 0) << err_;
+  EXPECT_EQ(Cmd({"status"}), 0) << err_;
+  EXPECT_NE(out_.find("00012  ANN ROE"), std::string::npos) << out_;
+  // With neither TXDATA, XDG_DATA_HOME nor HOME there is no directory to take.
+  unsetenv("TXDATA");
+  unsetenv("HOME");
+  EXPECT_EQ(Cmd({"check"}), 2);
+  EXPECT_EQ(err_, "txutil check: give DIR: TXDATA, XDG_DATA_HOME and HOME are all unset\n");
+  if (saved_home) setenv("HOME", home_before.c_str(), 1);
 }
 
 TEST_F(Txutil, ExportThenImportIntoAFreshDirectoryAndReplace) {
@@ -308,16 +407,169 @@ TEST_F(TxutilFatal, AnyOtherBoxThatWaitsForAKeyEndsTheCommandWithItsText) {
 }
 
 TEST_F(Txutil, BadArgumentsGiveTheUsage) {
+  // (A command of DIR alone, or of DIR and FILE, given nothing else takes the default DIR.)
   const std::vector<std::vector<std::string>> cases = {
-      {}, {"frobnicate", "x"}, {"init"}, {"check", "a", "b"}, {"export"}, {"import", "a"},
-      {"import", "a", "b", "c"}, {"import", "a", "--replace"}, {"export", "a", "0"}, {"export", "a", "100000"},
-      {"export", "a", "4x"}, {"compact"}, {"compact", "a", "b"}};
+      {}, {"frobnicate", "x"}, {"init", "a", "b"}, {"check", "a", "b"}, {"import"},
+      {"import", "a", "b", "c"}, {"export", "a", "0"}, {"export", "a", "100000"},
+      {"export", "a", "4x"}, {"compact", "a", "b"}, {"status", "a", "b"}, {"show"}, {"show", "a"}};
   for (const auto& args : cases) {
     EXPECT_EQ(Cmd(args), 2);
     EXPECT_NE(err_.find("usage:"), std::string::npos) << err_;
     EXPECT_NE(err_.find("txutil check DIR"), std::string::npos) << err_;
     EXPECT_NE(err_.find("txutil compact DIR"), std::string::npos) << err_;
   }
+}
+
+// Three returns: 4 single with a refund, 7 joint owing (its second W-2 of 50 cents), and 9
+// without any form, which draws the remark of line 6a.
+const char kThreeReturns[] = R"({"format": "taxdesk returns", "version": 1, "returns": [
+ {"reference": 4, "search_key": "ROE", "taxpayer": {"numeric": {}, "text": "ROE     1                     ANN ROE"},
+  "instances": [{"screen": "1040A", "text": "Y"},
+                {"screen": "W010", "selector": "A", "numeric": {"12": 2000000, "11": 250000},
+                 "text": "AT                           123-45-6789ACME TOOLS"}]},
+ {"reference": 7, "search_key": "DOE", "taxpayer": {"numeric": {}, "text": "DOE     2                     BOB AND EVE DOE"},
+  "instances": [{"screen": "1040A", "text": "YY"},
+                {"screen": "W010", "selector": "A", "numeric": {"12": 3000000, "11": 100000},
+                 "text": "AT                           987-65-4321BETA CORP"},
+                {"screen": "W010", "selector": "B", "numeric": {"12": 50}, "text": "BS                           111-22-3333GAMMA INC"}]},
+ {"reference": 9, "search_key": "POE", "taxpayer": {"numeric": {}, "text": "POE     4                     CAL POE"},
+  "instances": []}]})";
+
+class TxutilReturns : public Txutil {
+ protected:
+  void SetUp() override {
+    Txutil::SetUp();
+    data_ = dir_ + "/d";
+    const std::string file = dir_ + "/returns.json";
+    { std::ofstream(file) << kThreeReturns; }
+    ASSERT_EQ(Cmd({"init", data_}), 0) << err_;
+    ASSERT_EQ(Cmd({"import", data_, file}), 0) << err_;
+  }
+  std::string data_;
+};
+
+TEST_F(TxutilReturns, StatusListsEachReturnAndTotalsTheCalculatedOnes) {
+  // Hand-checked: ANN ROE, single, wages 20,000: taxable 20,000 - 3,400 - 2,150 = 14,450, tax
+  // 2,171 from the table, withheld 2,500: refund 329. BOB AND EVE DOE, joint, 30,000.50:
+  // 30,001 - 5,700 - 4,300 = 20,001, tax 3,004, withheld 1,000: owed 2,004.
+  ASSERT_EQ(Cmd({"status", data_}), 0) << err_;
+  const std::string header = "Ref    Name                      Filing      Calc  Remarks  Refund or owed\n";
+  EXPECT_EQ(out_, header +
+                      "00004  ANN ROE                   single      C           -  -\n"
+                      "00007  BOB AND EVE DOE           joint       C           -  -\n"
+                      "00009  CAL POE                   head of hh  C           -  -\n"
+                      "\n"
+                      "3 returns: 0 calculated, 3 marked C to calculate (3 never calculated)\n"
+                      "calculated returns: 0 remarks on 0 returns\n"
+                      "refunds 0 on 0 returns, owed 0 on 0 returns\n");
+  ASSERT_EQ(Cmd({"calc", data_}), 0) << err_;
+  ASSERT_EQ(Cmd({"status", data_}), 0) << err_;
+  EXPECT_EQ(out_, header +
+                      "00004  ANN ROE                   single      done        0  refund         329\n"
+                      "00007  BOB AND EVE DOE           joint       done        0  owed         2,004\n"
+                      "00009  CAL POE                   head of hh  done        1  none\n"
+                      "\n"
+                      "3 returns: 3 calculated, 0 marked C to calculate\n"
+                      "calculated returns: 1 remark on 1 return\n"
+                      "refunds 329 on 1 return, owed 2,004 on 1 return\n");
+  // A return changed since its calculation is marked C and its stale figures leave the totals.
+  const std::string file = dir_ + "/returns.json";
+  std::string changed = kThreeReturns;
+  changed.replace(changed.find("250000"), 6, "350000");
+  { std::ofstream(file) << changed; }
+  ASSERT_EQ(Cmd({"import", data_, file, "--replace"}), 0) << err_;
+  ASSERT_EQ(Cmd({"calc", data_, "7", "9"}), 0) << err_;
+  ASSERT_EQ(Cmd({"status", data_}), 0) << err_;
+  EXPECT_NE(out_.find("00004  ANN ROE                   single      C           -  -\n"), std::string::npos) << out_;
+  EXPECT_NE(out_.find("3 returns: 2 calculated, 1 marked C to calculate (1 never calculated)\n"
+                      "calculated returns: 1 remark on 1 return\n"
+                      "refunds 0 on 0 returns, owed 2,004 on 1 return\n"),
+            std::string::npos)
+      << out_;
+}
+
+TEST_F(TxutilReturns, ShowPrintsEachFormAsItsScreenShowsIt) {
+  ASSERT_EQ(Cmd({"calc", data_}), 0) << err_;
+  ASSERT_EQ(Cmd({"export", data_}), 0) << err_;
+  const std::string before = out_;
+  ASSERT_EQ(Cmd({"show", data_, "7"}), 0) << err_;
+  const std::string all = out_;
+  EXPECT_EQ(err_, "");
+  EXPECT_EQ(all.rfind("return 00007  BOB AND EVE DOE\nfiling status 2 married filing jointly; calculated\n", 0), 0u)
+      << all;
+  // The screens on file in the order of the menu, each W-2 on its own, under their titles.
+  std::vector<size_t> at;
+  for (const char* title : {"\nTPI   Taxpayer Information\n", "\nW2    W-2 Forms  (A)\n", "\nW2    W-2 Forms  (B)\n",
+                            "\nE     1040 Exemptions\n", "\nI     1040 Income\n", "\nP     1040 Payments & Refund/Amount Due\n"}) {
+    at.push_back(all.find(title));
+    EXPECT_NE(at.back(), std::string::npos) << title << all;
+  }
+  EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << all;
+  // Every line with its label and the value as the field shows it: cents, whole dollars, text.
+  for (const char* line : {"  Name(s)   BOB AND EVE DOE                                Your SSN",
+                           "  Filing status (1 - 5) ......   2",
+                           "  Employer name       BETA CORP", "  Wages, tips, other compensation     30,000.00",
+                           "  Wages, tips, other compensation           .50",
+                           "  7  Wages, salaries, tips: from the W-2 forms         30,001",
+                           " 37  Taxable income (line 35 less line 36) ....................        20,001",
+                           " 64  Amount you owe ...........................................         2,004"}) {
+    EXPECT_NE(all.find(std::string("\n") + line + "\n"), std::string::npos) << line << "\n" << all;
+  }
+  EXPECT_EQ(all.find("1991 s1.2"), std::string::npos) << "the version label is no line of a form";
+  // --form: one screen, one instance, or a form kept once shown as a visit shows it.
+  ASSERT_EQ(Cmd({"show", data_, "7", "--form", "w2-b"}), 0) << err_;
+  EXPECT_NE(out_.find("GAMMA INC"), std::string::npos) << out_;
+  EXPECT_EQ(out_.find("BETA CORP"), std::string::npos) << out_;
+  EXPECT_EQ(out_.find("1040 Income"), std::string::npos) << out_;
+  ASSERT_EQ(Cmd({"show", data_, "9", "--form", "E", "--form", "W2T"}), 0) << err_;
+  EXPECT_NE(out_.find("\nW2T   W-2 Form Totals  (not on file)\n"), std::string::npos) << out_;
+  EXPECT_NE(out_.find("\nRemarks of the last calculation\n-------------------------------\n27  Form 1040: Neither"),
+            std::string::npos)
+      << out_;
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  } cases[] = {
+      {{"show", data_, "7", "--form", "W2-C"}, 1, "txutil show: return 7 has no W2-C (W-2 Forms) on file\n"},
+      {{"show", data_, "9", "--form", "W2"}, 1, "txutil show: return 9 has no W2 (W-2 Forms) on file\n"},
+      {{"show", data_, "8"}, 1, "txutil show: return 8 is not on file\n"},
+      {{"show", data_, "7", "--form", "CALC"}, 2, "not \"CALC\""},
+      {{"show", data_, "7", "--form"}, 2, "--form takes the menu code"},
+      {{"show", data_, "7", "8"}, 2, "\"8\" is not a reference number"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Cmd(c.args), c.status) << c.args.back();
+    EXPECT_NE(err_.find(c.err), std::string::npos) << err_;
+  }
+  // Nothing was written: the export is the same byte for byte, and the directory sound.
+  ASSERT_EQ(Cmd({"export", data_}), 0) << err_;
+  EXPECT_EQ(out_, before);
+  EXPECT_EQ(Cmd({"check", data_}), 0) << out_;
+}
+
+TEST_F(TxutilReturns, CountsAreSingularForOneAndPluralOtherwise) {
+  // One return of one W-2 through every command that counts, then the same with three.
+  const std::regex singular_plural(R"(\b1 (returns|records|instances|remarks|faults|stored screens|keys|free records)\b)");
+  const std::regex plural_singular(R"(\b([02-9]|\d\d+) (return|record|instance|remark|fault|stored screen|key)\b[^s])");
+  const std::string one = dir_ + "/one", file = dir_ + "/one.json";
+  {
+    std::ofstream(file) << R"({"format": "taxdesk returns", "version": 1, "returns": [
+      {"reference": 4, "search_key": "ROE", "taxpayer": {"numeric": {}, "text": "ROE     1"}, "instances": []}]})";
+  }
+  ASSERT_EQ(Cmd({"init", one}), 0) << err_;
+  ASSERT_EQ(Cmd({"import", one, file}), 0) << err_;
+  for (const std::string& d : {one, data_}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"calc", d}, {"calc", d}, {"check", d},
+                                                 {"status", d}, {"compact", d}, {"show", d, "4"}}) {
+      Cmd(args);
+      const std::string text = out_ + err_;
+      EXPECT_FALSE(std::regex_search(text, singular_plural)) << args[0] << ":\n" << text;
+      EXPECT_FALSE(std::regex_search(text, plural_singular)) << args[0] << ":\n" << text;
+    }
+  }
+  ASSERT_EQ(Cmd({"calc", one}), 0) << err_;
+  EXPECT_NE(out_.find("calculated 1 return, 0 records written\n"), std::string::npos) << out_;
 }
 
 }  // namespace
