@@ -22,7 +22,7 @@ class KeyFile : public testing::MemLio {
     return slot;
   }
   static std::string K(int i) {
-    char b[8];
+    char b[16];
     std::snprintf(b, sizeof b, "%04d", i);
     return b;
   }

@@ -153,7 +153,9 @@ TEST(Log, FilesEndByteIdenticalToFilesWrittenWithoutIt) {
     Workload w(d, k);
     for (int i = 0; i < 300; ++i) {
       ASSERT_TRUE(w.Save(i)) << i;
-      if (use_log && i % 37 == 0) ASSERT_EQ(lioCheckpoint(), 0);
+      if (use_log && i % 37 == 0) {
+        ASSERT_EQ(lioCheckpoint(), 0);
+      }
     }
     ASSERT_EQ(lioClose(d), 0);
     ASSERT_EQ(lioClose(k), 0);

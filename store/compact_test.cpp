@@ -43,7 +43,7 @@ const char* const kNames[] = {kSearchFileName, kScreenDataName, kScreenKeyName, 
 // A return as JSON: the taxpayer record and a W-2 whose text takes `letters` characters (so
 // that its chain is 1..4 records long), a second W-2 and the remarks where asked.
 std::string ReturnJson(int32_t ref, int letters, bool second, bool calc) {
-  char key[8];
+  char key[16];
   std::snprintf(key, sizeof key, "S%05d", static_cast<int>(ref));
   std::string text;
   for (int i = 0; i < letters; ++i) text += static_cast<char>('A' + (ref + i) % 26);

@@ -2,6 +2,7 @@
 // and blank runs, records and filler, and the decoding chain walk with the faults it names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -93,8 +94,8 @@ TEST(EncodeStream, TextAndBlankRuns) {
       {std::string("A\x1F") + "\xFF" + std::string(1, '\0') + "B", {0x41, 0x1F, 0x03, 0x42, 0xFF}},
   };
   for (const Case& c : cases) {
-    Bytes want = {0xFF};
-    want.insert(want.end(), c.part.begin(), c.part.end());
+    Bytes want(1 + c.part.size(), 0xFF);  // the numeric part's end, then the text part
+    std::copy(c.part.begin(), c.part.end(), want.begin() + 1);
     bool data = true;
     Bytes got = Encode({}, c.text, 10, &data);
     EXPECT_EQ(got, want) << "text of " << c.text.size() << ": got " << Hex(got) << " want " << Hex(want);
