@@ -11,6 +11,7 @@
 
 #include "console/field_desc.h"
 #include "console/packed_text.h"
+#include "screens/screen_ids.h"
 #include "screens/screens_expect.h"
 
 namespace screens {
@@ -255,6 +256,35 @@ TEST(Screens, FieldsLieInsideTheScreenAndTheirArea) {
       used[d.row].replace(d.column, cells, std::string(cells, '#'));
     }
   }
+}
+
+// Every label ends before its field: the cell left of a field is blank, so no text (a label
+// cut short, dots run up to the field) touches the value typed or shown there.
+TEST(Screens, NoLabelRunsIntoItsField) {
+  for (int i = 0; i < kScreenCount; ++i) {
+    Grid grid;
+    if (!DecodeGrid(i, grid)) continue;
+    const CompiledScreen& s = kScreens[i];
+    int count = s.text_block[kTextBlockFieldCount];
+    for (int n = 0; n < count; ++n) {
+      console::FieldDesc d = console::DecodeFieldDesc(s.field_table + console::kFieldDescSize * n);
+      if (d.column == 0) continue;
+      EXPECT_EQ(grid[d.row][d.column - 1], ' ')
+          << Where(i) << ", field " << n + 1 << ": \"" << grid[d.row].substr(0, d.column) << "\" touches it";
+    }
+  }
+}
+
+// Line 6c's columns as on the 1991 Form 1040: the box for a dependent under age 1, the
+// social security number from age 1.
+TEST(Screens, DependentsColumnsAreThe1991Forms) {
+  Grid grid;
+  ASSERT_TRUE(DecodeGrid(screens::kScreenE, grid));
+  std::string rows;
+  for (const std::string& r : grid) rows += r + "\n";
+  EXPECT_NE(rows.find("Age 1 or older"), std::string::npos) << rows;
+  EXPECT_NE(rows.find("under 1 soc. sec. no."), std::string::npos) << rows;
+  EXPECT_EQ(rows.find("under 2"), std::string::npos) << rows;
 }
 
 // The set-up screens' fields, as their handlers expect them.

@@ -15,6 +15,7 @@
 #include "store/data_files.h"
 #include "store/nav.h"
 #include "store/screen_records.h"
+#include "store/screen_records_format.h"
 #include "store/taxpayer.h"
 #include "tests/scenario.h"
 
@@ -87,6 +88,27 @@ TEST(DataEntry, AddAReturnAndFindItAgain) {
   EXPECT_TRUE(direct.AtKey(0).Contains("SMITH "));
 
   EXPECT_TRUE(store::CheckDataDir(dir.path()).ok());
+}
+
+// The Taxpayer Information screen keeps a social security number only as nine digits, shown
+// as 123-45-6789 however it was typed; eight digits are refused and the field asked again.
+TEST(DataEntry, TheTaxpayerSsnIsNineDigitsShownWithHyphens) {
+  DataDir dir;
+  std::vector<int> keys = Cat({{kKeyF1}, Text("TPI"), {kKeyEnter}, Text("7"), {kKeyEnter, 'x'},
+                               Text("smith"), {kKeyEnter}, Text("JOHN SMITH"), {kKeyEnter},
+                               Text("12345678"), {kKeyEnter, kKeyEsc},  // refused: the box, then ESC
+                               Text("123 45 6789"), {kKeyEnter},        // taken, with hyphens
+                               Enters(5), Text("JOHN"), {kKeyEnter}, Enters(3), Text("1"), {kKeyEnter},
+                               {kKeyF1, kKeyEnd, kKeyEnter, 'y'}});
+  Result r = RunProgram({{}, keys}, dir);
+  ASSERT_EQ(r.exit_status, 0) << r.error_output;
+  bool refused = false;
+  for (const Snapshot& s : r.screens) refused |= s.Contains("MUST BE 9 DIGITS, AS 123-45-6789");
+  EXPECT_TRUE(refused);
+  Stored st(dir);
+  store::Nav().reference = 7;
+  ASSERT_EQ(store::GetRec(store::TaxpayerBuf(), store::sr::kTaxpayerScreenId, 0), 1);
+  EXPECT_EQ(std::string(store::TaxpayerBuf().text + store::tp::kTaxpayerSsn, 11), "123-45-6789");
 }
 
 TEST(DataEntry, NumbersOutsideTheRangeAndReturnsNotOnFile) {

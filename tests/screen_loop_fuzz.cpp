@@ -27,7 +27,8 @@ scenario::DataDir* Dir() {
   static scenario::DataDir* dir = [] {
     auto* d = new scenario::DataDir;
     std::vector<int> keys = {kKeyF1, 'T', 'P', 'I', kKeyEnter, '7', kKeyEnter, 'x', 'S', 'M', 'I', 'T', 'H',
-                             kKeyEnter, 'J', 'O', 'H', 'N', kKeyEnter, '1', kKeyEnter};
+                             kKeyEnter, 'J', 'O', 'H', 'N', kKeyEnter, '1', '2', '3', '4', '5', '6', '7', '8', '9',
+                             kKeyEnter};
     for (int i = 0; i < 5; ++i) keys.push_back(kKeyEnter);
     keys.insert(keys.end(), {'J', kKeyEnter, kKeyEnter, kKeyEnter, kKeyEnter, '1', kKeyEnter, kKeyF1, kKeyEnd,
                              kKeyEnter, 'y'});

@@ -119,7 +119,7 @@ case_exit_no_yes() {
   keys N
   wait_gone "Exit to Operating System (Y/N)?"
   running || fail "N ended the program"
-  expect_has "Exit to the Operating System"
+  expect_has "EXIT  Exit to DOS"
   # Still alive and answering keys: back to the sign-on page through the menu.
   keys F1
   wait_for "Code   Description"
