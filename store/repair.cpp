@@ -208,12 +208,12 @@ class Repair {
   void Run() {
     DataCheckReport before = CheckDataDir(dir_);
     if (before.ok()) {
-      Say(dir_ + ": sound already (" + std::to_string(before.returns) + " returns, " +
-          std::to_string(before.instances) + " stored screens); nothing to repair");
+      Say(dir_ + ": sound already (" + Count(static_cast<size_t>(before.returns), "return") + ", " +
+          Count(static_cast<size_t>(before.instances), "stored screen") + "); nothing to repair");
       r_.ok = true;
       return;
     }
-    Say("the check found " + std::to_string(before.faults.size()) + " fault(s), the first: " +
+    Say("the check found " + Count(before.faults.size(), "fault") + ", the first: " +
         FormatFault(before.faults[0]));
     if (!ReadData() || !PlanPreparers()) return;
     ReadOldKeys();
@@ -228,13 +228,17 @@ class Repair {
     for (const auto& f : after.faults) Say("still faulty: " + FormatFault(f));
     r_.ok = after.ok();
     if (r_.ok) {
-      Say(dir_ + ": sound (" + std::to_string(after.returns) + " returns, " + std::to_string(after.instances) +
-          " stored screens)");
+      Say(dir_ + ": sound (" + Count(static_cast<size_t>(after.returns), "return") + ", " +
+          Count(static_cast<size_t>(after.instances), "stored screen") + ")");
     }
   }
 
  private:
   void Say(std::string line) { r_.lines.push_back(std::move(line)); }
+  // "1 fault", "3 faults".
+  static std::string Count(size_t n, const std::string& noun) {
+    return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+  }
   std::string Path(const char* name) const { return Join(dir_, name); }
   static std::string Ref(const std::string& key_or_prefix) { return key_or_prefix.substr(0, 5); }
   static std::string At(int32_t record) { return "record " + std::to_string(record); }
@@ -546,7 +550,7 @@ class Repair {
       if (rewrite && !WriteChain(key, c.numeric, c.text)) return false;
     }
     r_.kept = static_cast<int32_t>(kept_.size());
-    Say(std::to_string(r_.kept) + " instance(s) kept");
+    Say(Count(static_cast<size_t>(r_.kept), "instance") + " kept");
     return true;
   }
 
@@ -627,7 +631,7 @@ class Repair {
     lio::PutLE16(w + lio::fmt::kOffRecordLength, sr::kRecordLength);
     lio::PutLE32(w + lio::fmt::kOffInUse, static_cast<int32_t>(owner_.size()));
     r_.freed = static_cast<int32_t>(free_list.size());
-    Say(std::string(kScreenDataName) + ": " + std::to_string(owner_.size()) + " record(s) in kept chains, " +
+    Say(std::string(kScreenDataName) + ": " + Count(owner_.size(), "record") + " in kept chains, " +
         std::to_string(free_list.size()) + " free (" + std::to_string(data_writes_.size() - new_chain_writes_.size()) +
         " rewritten as free)");
   }
@@ -639,7 +643,7 @@ class Repair {
     search_keys[kSearchFirstEndKey] = kEndKeyValue;
     search_keys[kSearchLastEndKey] = kEndKeyValue;
     for (const auto& [key, head] : kept_) {
-      if (key.compare(5, 10, "0010  0000") != 0) continue;
+      if (key.compare(5, 6, sr::kTaxpayerScreenId) != 0 || key.compare(11, 4, "0000") != 0) continue;
       std::string search = chains_[head].text.substr(tp::kSearchKey, 6);
       search_keys[search + Ref(key)] = std::stoi(Ref(key));
       r_.returns += 1;
@@ -650,8 +654,9 @@ class Repair {
       Say("building the new key files failed: " + error + "; nothing was changed");
       return false;
     }
-    Say(std::string(kScreenKeyName) + ": " + std::to_string(kept_.size()) + " storage key(s) and the end key");
-    Say(std::string(kSearchFileName) + ": " + std::to_string(r_.returns) + " return(s) and the two end keys");
+    Say(std::string(kScreenKeyName) + ": " + Count(kept_.size(), "storage key") + " and the end key");
+    Say(std::string(kSearchFileName) + ": " + Count(static_cast<size_t>(r_.returns), "return") +
+        " and the two end keys");
     return true;
   }
 

@@ -102,7 +102,7 @@ TEST_F(Repairs, DamagedFilesAreRebuiltFromTheRecords) {
          ASSERT_EQ(lio::lioInsert(Files().TpSF, "JONEX 00042", 42), 42);
          t.Close();
        },
-       10, 500, 250, 30, 0, "T91PT.SCH: 3 return(s) and the two end keys"},
+       10, 500, 250, 30, 0, "T91PT.SCH: 3 returns and the two end keys"},
       {"a flipped byte in the second record of an instance",
        [](Repairs& t) {
          t.Open();
@@ -120,7 +120,7 @@ TEST_F(Repairs, DamagedFilesAreRebuiltFromTheRecords) {
          b[lio::fmt::kOffModified] = 1;
          t.Write(kScreenDataName, b);
        },
-       10, 500, 250, 30, 0, "8 instance(s) kept"},
+       10, 500, 250, 30, 0, "8 instances kept"},
       {"the preparer file's modified flag",
        [](Repairs& t) {
          Bytes b = t.Read(kPreparerFileName);
