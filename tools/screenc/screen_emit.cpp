@@ -119,11 +119,31 @@ bool PackScreen(const ScreenSpec& s, PackedScreen& out, Diagnostic& error) {
 
 namespace {
 
+// The table of field names (declared in screen_ids.h): per entry with fields, one
+// {export name, label} pair per field in field order.
+std::string EmitFieldNames(const std::vector<ScreenSpec>& screens) {
+  std::string r = "// The fields of every entry by their export names, with their labels.\n\nnamespace {\n\n";
+  for (size_t i = 0; i < screens.size(); ++i) {
+    const ScreenSpec& s = screens[i];
+    if (s.fields.empty()) continue;
+    r += "// " + std::to_string(i) + " " + s.code + "\nconst FieldName kNames" + std::to_string(i) + "[] = {\n";
+    for (const FieldSpec& f : s.fields) r += "    {" + CString(f.export_name) + ", " + CString(f.label) + "},\n";
+    r += "};\n";
+  }
+  r += "\n}  // namespace\n\nconst FieldName* const kFieldNames[kScreenCount] = {\n";
+  for (size_t i = 0; i < screens.size(); ++i) {
+    r += "    " + (screens[i].fields.empty() ? std::string("nullptr") : "kNames" + std::to_string(i)) + ",  // " +
+         screens[i].code + "\n";
+  }
+  r += "};\n";
+  return r;
+}
+
 std::string EmitData(const std::vector<ScreenSpec>& screens,
                      const std::vector<PackedScreen>& packed) {
   std::string r = Banner("the screen sources in screens/");
   r += "// The packed text block, field table and menu line of every screen, in table order.\n";
-  r += "#include \"screens/screens.h\"\n\nnamespace screens {\n\nnamespace {\n\n";
+  r += "#include \"screens/screens.h\"\n#include \"screens/screen_ids.h\"\n\nnamespace screens {\n\nnamespace {\n\n";
   for (size_t i = 0; i < screens.size(); ++i) {
     const ScreenSpec& s = screens[i];
     const PackedScreen& p = packed[i];
@@ -141,7 +161,9 @@ std::string EmitData(const std::vector<ScreenSpec>& screens,
          (packed[i].fields.empty() ? std::string("nullptr") : "kFields" + n) + ", kMenu" + n +
          "},\n";
   }
-  r += "};\n\n}  // namespace screens\n";
+  r += "};\n\n";
+  r += EmitFieldNames(screens);
+  r += "\n}  // namespace screens\n";
   return r;
 }
 
@@ -232,6 +254,15 @@ std::string EmitIdentities(const std::vector<ScreenSpec>& screens) {
        "// The screen id (6 characters, a blank in the sixth place) and the menu code of entry index.\n"
        "constexpr const char* IdOf(int index) { return kScreenIdentities[index].id; }\n"
        "constexpr const char* CodeOf(int index) { return kScreenIdentities[index].code; }\n"
+       "\n"
+       "// The fields of every entry, in field order (as many as byte 0 of its text block says), by\n"
+       "// the names the return export keys them with, each with the screen's label of it; nullptr\n"
+       "// for an entry without fields. Defined with the screen data.\n"
+       "struct FieldName {\n"
+       "  const char* name;   // lower_snake_case, unique within the screen\n"
+       "  const char* label;  // the text beside the field, or its row's and its column's heading\n"
+       "};\n"
+       "extern const FieldName* const kFieldNames[kScreenCount];\n"
        "\n}  // namespace screens\n";
   return r;
 }

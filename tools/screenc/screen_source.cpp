@@ -412,6 +412,34 @@ class FileParser {
     }
     if (s.fields.size() > 255) return Fail(fields_line, "more than 255 fields");
     ++at_;
+    return NameFields(s);
+  }
+
+  // Each field's label, and its export name: the source name, or one made from the label
+  // (CheckFile sees that they are unique on their screen).
+  bool NameFields(ScreenSpec& s) {
+    for (size_t i = 0; i < s.fields.size(); ++i) {
+      FieldSpec& f = s.fields[i];
+      f.label = FieldLabel(s, i);
+      f.export_name = f.name.empty() ? FieldNameFromLabel(f.label) : f.name;
+      if (f.export_name.empty()) {
+        return Fail(f.line, "the field has no label to make its name from; give it a name");
+      }
+    }
+    return true;
+  }
+
+  // The export keys a screen's fields by their export names: one name, one field.
+  bool CheckExportNames(const ScreenSpec& s) {
+    std::map<std::string, int> line_of;
+    for (const FieldSpec& f : s.fields) {
+      auto [it, fresh] = line_of.emplace(f.export_name, f.line);
+      if (!fresh) {
+        return Fail(f.line, "field name " + f.export_name + (f.name.empty() ? " (made from the label)" : "") +
+                                " is also the name of the field at line " + std::to_string(it->second) +
+                                " of this screen; give the field a name of its own");
+      }
+    }
     return true;
   }
 
@@ -510,6 +538,9 @@ class FileParser {
         all.push_back(&f);
       }
     }
+    for (size_t i = first; i < screens_.size(); ++i) {
+      if (!CheckExportNames(screens_[i])) return false;
+    }
     return true;
   }
 
@@ -521,7 +552,93 @@ class FileParser {
   std::optional<int> pending_range_;
 };
 
+// The layout text of row between columns from and to, without blanks at its ends and
+// leader dots at its end, and with runs of blanks made one.
+std::string CleanText(const std::string& row, int from, int to) {
+  std::string out;
+  for (int c = std::max(from, 0); c < to && c < static_cast<int>(row.size()); ++c) {
+    if (row[c] == ' ' && (out.empty() || out.back() == ' ')) continue;
+    out += row[c];
+  }
+  while (!out.empty() && (out.back() == ' ' || out.back() == '.')) out.pop_back();
+  return out;
+}
+
+// The column where the field's cells and its sign cell end.
+int FieldEnd(const FieldSpec& f) { return f.column + f.width + (IsNumeric(f.type) ? 1 : 0); }
+
+// The heading above a field: on the nearest row above it that holds no field and has text
+// over the field's columns, the words over those columns, and the words that follow them
+// after a single blank as long as they start within three columns of the field's end (a
+// heading of several words over a narrow column). A row of one long text is a sentence of
+// the screen, not a row of headings: a field below it has no heading.
+std::string ColumnHeading(const ScreenSpec& s, const FieldSpec& f) {
+  constexpr size_t kLongestHeadingRow = 30;
+  for (int r = f.row - 1; r >= kFirstFieldRow; --r) {
+    bool has_field = std::any_of(s.fields.begin(), s.fields.end(), [r](const FieldSpec& g) { return g.row == r; });
+    if (has_field) continue;
+    const std::string& row = s.rows[r];
+    size_t start = row.find_first_not_of(' ');
+    if (start != std::string::npos && row.find("  ", start) == std::string::npos &&
+        row.size() - start > kLongestHeadingRow) {
+      return "";
+    }
+    auto text = [&](int c) { return c >= 0 && c < static_cast<int>(row.size()) && row[c] != ' '; };
+    int first = -1, last = -1;
+    for (int c = f.column; c < FieldEnd(f); ++c) {
+      if (!text(c)) continue;
+      if (first < 0) first = c;
+      last = c;
+    }
+    if (first < 0) continue;
+    while (text(first - 1)) --first;
+    while (text(last + 1) || (text(last + 2) && last + 2 <= FieldEnd(f) + 3)) ++last;
+    return CleanText(row, first, last + 1);
+  }
+  return "";
+}
+
 }  // namespace
+
+std::string FieldLabel(const ScreenSpec& s, size_t index) {
+  const FieldSpec& f = s.fields[index];
+  const std::string& row = s.rows[f.row];
+  int from = 0;
+  const FieldSpec* leftmost = &f;
+  for (const FieldSpec& g : s.fields) {
+    if (g.row != f.row || g.column >= f.column) continue;
+    from = std::max(from, FieldEnd(g));
+    if (g.column < leftmost->column) leftmost = &g;
+  }
+  std::string own = CleanText(row, from, f.column);
+  if (!own.empty()) return own;
+  std::string row_label = leftmost == &f ? "" : CleanText(row, 0, leftmost->column);
+  std::string heading = ColumnHeading(s, f);
+  if (row_label.empty()) return heading;
+  return heading.empty() ? row_label : row_label + " (" + heading + ")";
+}
+
+std::string FieldNameFromLabel(std::string_view label) {
+  constexpr size_t kMaxName = 32;
+  std::vector<std::string> words(1);
+  for (char c : label) {
+    if (std::isalnum(static_cast<unsigned char>(c))) {
+      words.back() += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    } else if (c == '\'' && !words.back().empty()) {
+      // "Spouse's" is one word
+    } else if (!words.back().empty()) {
+      words.emplace_back();
+    }
+  }
+  if (words.back().empty()) words.pop_back();
+  std::string name;
+  for (const std::string& w : words) {
+    std::string next = name.empty() ? (std::isdigit(static_cast<unsigned char>(w[0])) ? "line" + w : w) : name + "_" + w;
+    if (next.size() > kMaxName && !name.empty()) break;
+    name = next.substr(0, kMaxName);
+  }
+  return name;
+}
 
 bool ParseScreenSource(std::string_view file, std::string_view text,
                        std::vector<ScreenSpec>& screens, Diagnostic& error) {

@@ -27,6 +27,10 @@ inline constexpr BufferKind kPreparerBuffer{"preparer", 4, 176};
 
 struct FieldSpec {
   std::string name;  // empty when the field has no area name
+  // The name the return export keys the field by: the source name, or for a field without
+  // one a name made from its label (FieldNameFromLabel). Unique within its screen.
+  std::string export_name;
+  std::string label;  // the screen's text that labels the field (FieldLabel)
   int line = 0;      // source line of its list entry
   int column = 0;
   int row = 0;
@@ -72,5 +76,16 @@ bool CheckScreenSet(std::vector<ScreenSpec>& screens, Diagnostic& error);
 
 // "1040a.scr" -> "1040a": the file's stem, which names its generated area header.
 std::string SourceStem(std::string_view file);
+
+// The text that labels field `index` of a parsed screen: the layout text between the field
+// and the field before it on its row (or the row's start), without leader dots. A field with
+// nothing of its own to its left (a column of a table) takes the label of its row and the
+// column heading above it: "W-2 wages (Spouse)".
+std::string FieldLabel(const ScreenSpec& s, size_t index);
+
+// A lower_snake_case name made from a label: its words in lower case joined by "_", at most
+// 32 characters, "line" put before a leading digit ("8a Taxable interest" -> "line8a_taxable_
+// interest"). Empty when the label holds no letter or digit.
+std::string FieldNameFromLabel(std::string_view label);
 
 }  // namespace screenc

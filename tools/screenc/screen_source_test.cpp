@@ -235,6 +235,105 @@ TEST(ScreenSource, RefusesBadLinesNamingThem) {
   }
 }
 
+TEST(ScreenSource, EveryFieldHasALabelAndAnExportName) {
+  const std::vector<std::pair<int, std::string>> rows = {
+      {0, "I"},
+      {3, "  8a Taxable interest ......  _____    Owner (T/S) _"},
+      {5, "                    Taxpayer   Spouse"},
+      {6, "  W-2 wages ....... _______    _______"},
+      {7, "  Tips ............ _______    _______"},
+      {9, "  A sentence of the screen that runs on for a while"},
+      {10, "  Fee ___      ___"}};
+  std::vector<std::string> fields = {"- amount 1",       "owner tors 9",    "tp_wages amount 2", "- amount 3",
+                                     "tp_tips amount 4", "sp_tips amount 5", "fee amount 6",      "fee_2 amount 7"};
+  std::vector<ScreenSpec> screens;
+  Diagnostic err;
+  ASSERT_TRUE(ParseScreenSource("screens/1040a.scr", Source(kHeader, rows, fields), screens, err)) << err.Text();
+  const struct {
+    const char* name;         // the source's name, "" for "-"
+    const char* export_name;  // the source's, or one made from the label
+    const char* label;
+  } want[] = {
+      {"", "line8a_taxable_interest", "8a Taxable interest"},  // leader dots dropped
+      {"owner", "owner", "Owner (T/S)"},
+      {"tp_wages", "tp_wages", "W-2 wages"},
+      {"", "w_2_wages_spouse", "W-2 wages (Spouse)"},  // a table column: its row and its heading
+      {"tp_tips", "tp_tips", "Tips"},
+      {"sp_tips", "sp_tips", "Tips (Spouse)"},  // the heading is found over the rows of fields
+      {"fee", "fee", "Fee"},
+      {"fee_2", "fee_2", "Fee"},  // under a sentence of the screen there is no heading
+  };
+  ASSERT_EQ(screens[0].fields.size(), std::size(want));
+  for (size_t i = 0; i < std::size(want); ++i) {
+    const FieldSpec& f = screens[0].fields[i];
+    EXPECT_EQ(f.name, want[i].name) << i;
+    EXPECT_EQ(f.export_name, want[i].export_name) << i;
+    EXPECT_EQ(f.label, want[i].label) << i;
+  }
+
+  // A name made from a label may not repeat another name of the screen.
+  fields.back() = "- amount 7";
+  screens.clear();
+  EXPECT_FALSE(ParseScreenSource("screens/t.scr", Source(kHeader, rows, fields), screens, err));
+  EXPECT_EQ(err.line, 4 + kLayoutRows + 2 + 7) << err.Text();
+  EXPECT_NE(err.message.find("field name fee (made from the label) is also the name of the field at line"),
+            std::string::npos)
+      << err.Text();
+  // Nor one given in the source, even for the same area: the export keys a screen's fields
+  // by their names (pages of one form may share a field; a page may not show it twice).
+  fields.back() = "fee amount 6";
+  screens.clear();
+  EXPECT_FALSE(ParseScreenSource("screens/t.scr", Source(kHeader, rows, fields), screens, err));
+  EXPECT_NE(err.message.find("field name fee is also the name"), std::string::npos) << err.Text();
+  // A field without a name needs a label to make one from.
+  screens.clear();
+  EXPECT_FALSE(ParseScreenSource("screens/t.scr", Source(kHeader, {{0, "I"}, {3, " ___"}}, {"- amount 7"}), screens, err));
+  EXPECT_NE(err.message.find("no label to make its name from"), std::string::npos) << err.Text();
+}
+
+TEST(ScreenSource, NamesMadeFromLabelsAreLowerSnakeCase) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Wages, tips, other compensation", "wages_tips_other_compensation"},
+      {"8a Taxable interest income (Schedule B)", "line8a_taxable_interest_income"},  // at most 32
+      {"Spouse's IRA deduction", "spouses_ira_deduction"},
+      {"W-2 wages (Spouse)", "w_2_wages_spouse"},
+      {"Name(s)", "name_s"},
+      {"Supercalifragilisticexpialidocious and more", "supercalifragilisticexpialidocio"},
+      {"... (Y/N)", "y_n"},
+      {"-- / --", ""},
+  };
+  for (const auto& [label, name] : cases) EXPECT_EQ(FieldNameFromLabel(label), name) << label;
+}
+
+TEST(ScreenSource, TheFieldNameTableListsEveryFieldInOrder) {
+  std::vector<ScreenSpec> screens;
+  Diagnostic err;
+  std::string src = Source(kHeader, {{0, "I"}, {4, " Wages? ___  Date \"x\" ____"}}, {"wages amount 3", "- text 1"});
+  ASSERT_TRUE(ParseScreenSource("screens/1040a.scr", src, screens, err)) << err.Text();
+  std::vector<ScreenSpec> all;
+  for (int i = 0; i < kScreenCount; ++i) {
+    ScreenSpec s = screens[0];
+    s.index = i;
+    s.code = i == 29 ? "I" : "C" + std::to_string(i);
+    if (i != 29) s.fields.clear();
+    all.push_back(s);
+  }
+  std::vector<GeneratedFile> files;
+  ASSERT_TRUE(EmitAll(all, {"screens/1040a.scr"}, files, err)) << err.Text();
+  const GeneratedFile* data = nullptr;
+  for (const GeneratedFile& f : files) {
+    if (f.name == "screens_data.cpp") data = &f;
+  }
+  ASSERT_NE(data, nullptr);
+  EXPECT_NE(data->text.find("const FieldName kNames29[] = {\n"
+                            "    {\"wages\", \"Wages\\?\"},\n"
+                            "    {\"date_x\", \"Date \\\"x\\\"\"},\n"
+                            "};\n"),
+            std::string::npos)
+      << data->text.substr(data->text.find("kNames29"), 200);
+  EXPECT_NE(data->text.find("    nullptr,  // C28\n    kNames29,  // I\n    nullptr,  // C30\n"), std::string::npos);
+}
+
 TEST(ScreenSource, IdentityHeaderNamesEveryEntryFromItsCode) {
   std::vector<ScreenSpec> screens;
   Diagnostic err;
