@@ -4,7 +4,8 @@
 set -euo pipefail
 need=()
 for p in build-essential cmake pkg-config libncurses-dev libsqlite3-dev sqlite3 tmux \
-         libgtest-dev libbenchmark-dev libfreetype-dev fonts-dejavu-core libpng-dev zlib1g-dev; do
+         libgtest-dev libbenchmark-dev libfreetype-dev fonts-dejavu-core libpng-dev zlib1g-dev \
+         nlohmann-json3-dev; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then

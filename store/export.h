@@ -39,14 +39,32 @@ struct ImportReturn {
 // The screen ids a file may name: 5 characters each, blank-padded.
 using ScreenIds = std::set<std::string>;
 
+// The two layouts of a return in the file (docs/export.md). Slots: each instance as its
+// numeric slots and its text, the exact copy. Named: each field under its screen's menu code,
+// its selector letter and its name, amounts as decimal text; what no field shows under
+// "unnamed". Both import to the same stored bytes.
+enum class ExportLayout { kSlots, kNamed };
+inline constexpr char kNamedLayout[] = "named";
+inline constexpr char kSlotsLayout[] = "slots";
+
 // Writes the returns of the data directory as JSON into json: those numbered in refs, or all
 // of them when refs is empty. The directory is locked meanwhile and must pass the
 // data-directory check. False with a message when it cannot be read or a return is not on file.
-bool ExportReturns(const std::string& dir, const std::vector<int32_t>& refs, std::string& json,
-                   std::string* error);
+bool ExportReturns(const std::string& dir, const std::vector<int32_t>& refs, ExportLayout layout,
+                   std::string& json, std::string* error);
+inline bool ExportReturns(const std::string& dir, const std::vector<int32_t>& refs, std::string& json,
+                          std::string* error) {
+  return ExportReturns(dir, refs, ExportLayout::kSlots, json, error);
+}
 
-// Reads JSON text as written by ExportReturns and checks every field. On any fault returns
-// false with the faults (each naming the return, the instance and the field) in errors.
+// The returns as the export writes them, in the given layout. A return whose taxpayer record
+// is absent has an empty taxpayer.screen_id.
+std::string WriteReturns(const std::vector<ImportReturn>& returns, ExportLayout layout);
+
+// Reads JSON text as written by ExportReturns, in either layout (the file's "layout" member
+// tells them apart; without it the file is in the slot layout), and checks every field. On
+// any fault returns false with the faults (each naming the return, the instance or screen,
+// and the field) in errors.
 bool ParseReturns(std::string_view json, const ScreenIds& screens, std::vector<ImportReturn>& out,
                   std::vector<std::string>& errors);
 

@@ -15,6 +15,7 @@
 #include "store/check.h"
 #include "store/data_files.h"
 #include "store/export_json.h"
+#include "store/export_testing.h"
 #include "store/fresh.h"
 #include "store/nav.h"
 #include "store/screen_records.h"
@@ -23,18 +24,15 @@
 namespace store {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-const ScreenIds kIds = {"0010 ", "W010 ", "W020 ", "CALC "};
-
 // ---- the JSON reader ----
 
 TEST(ExportJson, ReadsValuesWithBytesAndExactIntegers) {
   json::Value v;
-  json::Reader r(R"( {"a": [1, -0, 9223372036854775807, -9223372036854775808, 1.5, 2e3, true, false, null],
-                     "s": "q\"\\\/\b\f\n\r\t\u0000\u00fFz", "e": {}, "f": []} )");
-  ASSERT_TRUE(r.Parse(v)) << r.error();
-  EXPECT_TRUE(r.AtEnd());
+  std::string error;
+  ASSERT_TRUE(json::Parse(R"( {"a": [1, -0, 9223372036854775807, -9223372036854775808, 1.5, 2e3, true, false, null],
+                     "s": "q\"\\\/\b\f\n\r\t\u0000\u00fFz", "e": {}, "f": []} )",
+                          v, &error))
+      << error;
   ASSERT_EQ(v.kind, json::Value::Kind::kObject);
   const json::Value* a = v.Find("a");
   ASSERT_TRUE(a && a->items.size() == 9);
@@ -44,14 +42,16 @@ TEST(ExportJson, ReadsValuesWithBytesAndExactIntegers) {
   EXPECT_FALSE(a->items[2].overflow);
   EXPECT_EQ(a->items[3].number, INT64_MIN);
   EXPECT_FALSE(a->items[4].integral);
+  EXPECT_EQ(a->items[4].text, "1.5") << "a number keeps its text as written";
   EXPECT_FALSE(a->items[5].integral);
   EXPECT_TRUE(a->items[6].boolean);
   EXPECT_EQ(a->items[8].kind, json::Value::Kind::kNull);
-  EXPECT_EQ(v.Find("s")->text, std::string("q\"\\/\b\f\n\r\t\0\xFFz", 12));
+  EXPECT_EQ(v.Find("s")->text, std::string("q\"\\/\b\f\n\r\t\0\xFFz\x7F", 13));
   EXPECT_EQ(v.Find("e")->kind, json::Value::Kind::kObject);
+  EXPECT_EQ(v.Find("f")->line, 2);
 
-  json::Reader big("[9223372036854775808, -9223372036854775809, 123456789012345678901234567890]");
-  ASSERT_TRUE(big.Parse(v)) << big.error();
+  ASSERT_TRUE(json::Parse("[9223372036854775808, -9223372036854775809, 123456789012345678901234567890]", v, &error))
+      << error;
   for (const auto& item : v.items) EXPECT_TRUE(item.overflow && item.integral);
 }
 
@@ -61,27 +61,61 @@ TEST(ExportJson, RefusesMalformedTextSayingWhere) {
   } cases[] = {
       {"", "line 1, column 1: the text ends where a value is expected"},
       {"{\"a\": 1,}", "a member name"},
+      {"{\"a\" 1}", "':' expected"},
       {"[1, 2", "the text ends where ',' is expected"},
       {"[1 2]", "',' expected"},
       {"[01]", "may not start with 0"},
+      {"[-01]", "may not start with 0"},
       {"[1.]", "after the decimal point"},
       {"[1e]", "in the exponent"},
       {"[-]", "a digit expected"},
       {"[tru]", "unexpected character"},
+      {"[1,]", "unexpected character"},
+      {"{} x", "line 1, column 4: text after the end of the value"},
       {"\n\n  [\"abc", "line 3, column 8: the text ends inside a string"},
       {"[\"a\\x\"]", "unknown escape \\x"},
       {"[\"\\u12\"]", "4 hexadecimal digits"},
       {"[\"\\u0100\"]", "beyond 00FF"},
+      {"[\"\\uD83D\\uDE00\"]", "beyond 00FF"},
       {"[\"a\tb\"]", "control character"},
-      {"[\"caf\xC3\xA9\"]", "above 126"},
-      {std::string(100, '[') + std::string(100, ']'), "nested too deeply"},
+      {"[\"caf\xC3\xA9\"]", "line 1, column 6: a byte above 127"},
+      {"\n[1, x, \"\x81\"]", "line 2, column 5: unexpected character"},  // the earlier fault
+      {"[1] \x81", "line 1, column 5: a byte above 127"},
+      {std::string(100, '[') + std::string(100, ']'), "line 1, column 66: values nested too deeply"},
   };
   for (const Case& c : cases) {
     json::Value v;
-    json::Reader r(c.text);
-    EXPECT_FALSE(r.Parse(v) && r.AtEnd()) << c.text;
-    EXPECT_NE(r.error().find(c.message), std::string::npos) << c.text << " -> " << r.error();
+    std::string error;
+    EXPECT_FALSE(json::Parse(c.text, v, &error)) << c.text;
+    EXPECT_NE(error.find(c.message), std::string::npos) << c.text << " -> " << error;
   }
+  json::Value v;
+  std::string error;
+  std::string deep = std::string(json::kMaxDepth + 1, '[') + std::string(json::kMaxDepth + 1, ']');
+  EXPECT_TRUE(json::Parse(deep, v, &error)) << error;
+}
+
+TEST(ExportJson, ReadsTheStreamedArrayOneElementAtATime) {
+  const std::string text = "{\"a\": {\"x\": [1]},\n \"list\": [{\"k\": 1}, 2,\n [3]], \"b\": \"z\"}";
+  std::vector<std::string> seen;
+  auto member = [&](const std::string& name, json::Value& v) {
+    seen.push_back("member " + name + " " + json::KindName(v.kind) + " of " + std::to_string(v.items.size()));
+  };
+  auto element = [&](size_t i, json::Value& v) {
+    seen.push_back("element " + std::to_string(i) + " " + json::KindName(v.kind) + " line " + std::to_string(v.line));
+  };
+  std::string error;
+  ASSERT_TRUE(json::ReadObject(text, "list", member, element, &error)) << error;
+  EXPECT_EQ(seen, (std::vector<std::string>{"member a an object of 1", "member list an array of 0",
+                                            "element 0 an object line 2", "element 1 a number line 2",
+                                            "element 2 an array line 3", "member b a string of 0"}));
+  seen.clear();
+  EXPECT_FALSE(json::ReadObject("[1]", "list", member, element, &error));
+  EXPECT_NE(error.find("line 1, column 1: the file must hold one JSON object"), std::string::npos) << error;
+  // What came before a fault has been handed on.
+  seen.clear();
+  EXPECT_FALSE(json::ReadObject("{\"list\": [1, 2, }", "list", member, element, &error));
+  EXPECT_EQ(seen.size(), 3u);
 }
 
 TEST(ExportJson, WritesEveryByteSoThatItReadsBack) {
@@ -90,138 +124,17 @@ TEST(ExportJson, WritesEveryByteSoThatItReadsBack) {
   std::string out;
   json::AppendString(out, all);
   for (char c : out) EXPECT_TRUE(c >= 32 && c <= 126) << static_cast<int>(c);
-  EXPECT_NE(out.find("\\u001F"), std::string::npos);
+  EXPECT_NE(out.find("\\u001f"), std::string::npos);
+  EXPECT_NE(out.find("\\u00ff"), std::string::npos);
   EXPECT_NE(out.find("!\\\"#"), std::string::npos) << "quote escaped";
   EXPECT_NE(out.find("[\\\\]"), std::string::npos) << "backslash escaped";
   json::Value v;
-  json::Reader r(out);
-  ASSERT_TRUE(r.Parse(v)) << r.error();
+  std::string error;
+  ASSERT_TRUE(json::Parse(out, v, &error)) << error;
   EXPECT_EQ(v.text, all);
 }
 
-// ---- export and import over data directories ----
-
-class ExportDir : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(platform::MakeTempDirectory("export_test.", root_).ok());
-    lio::lioInit();
-    src_ = NewDir("src");
-  }
-  void TearDown() override {
-    Close();
-    lio::lioInit();
-    Nav().reference = 0;
-    platform::RemoveDirectoryTree(root_);
-  }
-
-  std::string NewDir(const std::string& name) {
-    std::string dir = root_ + "/" + name;
-    std::string error;
-    EXPECT_TRUE(CreateFreshDataDir(dir, &error)) << error;
-    return dir;
-  }
-  void Open(const std::string& dir) {
-    DataFiles& f = Files();
-    f.TpSF = lio::lioOpen(dir + "/" + kSearchFileName);
-    f.ScDF = lio::lioOpen(dir + "/" + kScreenDataName);
-    f.ScKF = lio::lioOpen(dir + "/" + kScreenKeyName);
-    f.PrF = lio::lioOpen(dir + "/" + kPreparerFileName);
-    ASSERT_TRUE(f.TpSF >= 0 && f.ScDF >= 0 && f.ScKF >= 0 && f.PrF >= 0);
-    ASSERT_EQ(lio::lioLimit(f.ScDF, kScreenDataMaxRecord), 0);
-    ResetScreenRecords();
-  }
-  void Close() {
-    DataFiles& f = Files();
-    for (int* h : {&f.TpSF, &f.ScDF, &f.ScKF, &f.PrF}) {
-      if (*h >= 0) {
-        EXPECT_EQ(lio::lioClose(*h), 0);
-      }
-      *h = -1;
-    }
-  }
-
-  // Stores an instance of return ref through the store (files open).
-  void Put(int32_t ref, const char* id, int instance, const std::vector<std::pair<int, int32_t>>& slots,
-           const std::string& text) {
-    Nav().reference = ref;
-    bool tp = std::strcmp(id, "0010  ") == 0 && instance == 0;
-    ScreenBuf& b = tp ? TaxpayerBuf() : ScreenBuffer();
-    GetRec(b, id, instance);
-    for (const auto& [s, v] : slots) b.numeric[s] = v;
-    std::memcpy(b.text, text.data(), text.size());
-    ASSERT_TRUE(PutRec(b, true));
-    if (tp) {
-      char key[7];
-      std::memcpy(key, b.text, 6);
-      key[6] = 0;
-      PutSrch(key);
-    }
-  }
-  // A return with its taxpayer record (search key from the name) and one W-2.
-  void PutReturn(int32_t ref, const std::string& key6, int32_t wages) {
-    Put(ref, "0010  ", 0, {{1, 3}}, key6 + "  2");
-    Put(ref, "W010 A", 0, {{5, wages}}, "EMPLOYER");
-  }
-
-  // Every storage key of the directory with its instance's areas as GetRec reads them.
-  std::vector<std::string> Dump(const std::string& dir) {
-    Open(dir);
-    std::vector<std::string> out;
-    std::vector<std::string> keys;
-    char found[lio::kKeyBufferSize] = {};
-    int32_t r = lio::lioSeek(Files().ScKF, "", found);
-    while (r > 0 && std::string(found) != kScreenEndKey) {
-      keys.push_back(found);
-      r = lio::lioNext(Files().ScKF, found);
-    }
-    for (const std::string& k : keys) {
-      Nav().reference = std::atoi(k.substr(0, 5).c_str());
-      std::string id = k.substr(5, 6);
-      int inst = std::atoi(k.c_str() + 11);
-      ScreenBuf& b = id == "0010  " && inst == 0 ? TaxpayerBuf() : ScreenBuffer();
-      EXPECT_EQ(GetRec(b, id.c_str(), inst), 1) << k;
-      std::string areas(reinterpret_cast<const char*>(b.numeric), sizeof(int32_t) * static_cast<size_t>(b.numeric_slots));
-      areas.append(b.text, static_cast<size_t>(b.text_size));
-      out.push_back(k + ":" + areas);
-    }
-    // The search keys too.
-    r = lio::lioSeek(Files().TpSF, "", found);
-    std::string last;
-    while (r > 0 && last != found) {
-      last = found;
-      out.push_back(std::string("search:") + found + "=" + std::to_string(r));
-      r = lio::lioNext(Files().TpSF, found);
-    }
-    Close();
-    return out;
-  }
-  std::vector<Bytes> Files4(const std::string& dir) {
-    std::vector<Bytes> out;
-    for (const char* n : {kSearchFileName, kScreenDataName, kScreenKeyName, kPreparerFileName}) {
-      out.emplace_back();
-      EXPECT_TRUE(platform::ReadSmallFile(dir + "/" + n, 1u << 22, out.back()).ok());
-    }
-    return out;
-  }
-  std::string Export(const std::string& dir, std::vector<int32_t> refs = {}) {
-    std::string json, error;
-    EXPECT_TRUE(ExportReturns(dir, refs, json, &error)) << error;
-    return json;
-  }
-  bool Import(const std::string& dir, const std::string& json, bool replace, std::string* all_errors = nullptr) {
-    std::vector<ImportReturn> rets;
-    std::vector<std::string> errors;
-    bool ok = ParseReturns(json, kIds, rets, errors) && ImportReturns(dir, rets, replace, errors, nullptr);
-    std::string joined;
-    for (const auto& e : errors) joined += e + "\n";
-    if (all_errors) *all_errors = joined;
-    EXPECT_EQ(ok, errors.empty()) << joined;
-    return ok;
-  }
-
-  std::string root_, src_;
-};
+// ---- export and import over data directories (store/export_testing.h) ----
 
 TEST_F(ExportDir, RoundTripGivesByteIdenticalInstancesAndSearchKeys) {
   Open(src_);

@@ -94,18 +94,35 @@ int32_t Reference(const std::string& s) {
 }
 
 int Export(const Args& a, std::string& out, std::string& err) {
+  // --named: by screen and field name; --raw (the default): by slot. Options go anywhere.
+  store::ExportLayout layout = store::ExportLayout::kSlots;
+  std::vector<std::string> plain;
+  for (const std::string& s : a) {
+    if (s == "--named" || s == "--raw") {
+      layout = s == "--named" ? store::ExportLayout::kNamed : store::ExportLayout::kSlots;
+    } else if (s.rfind("--", 0) == 0) {
+      err += "txutil export: unknown option \"" + s + "\"\n" + Usage();
+      return 2;
+    } else {
+      plain.push_back(s);
+    }
+  }
+  if (plain.empty()) {
+    err += "txutil export: expected DIR [REF...] [--named|--raw]\n" + Usage();
+    return 2;
+  }
   std::vector<int32_t> refs;
-  for (size_t i = 1; i < a.size(); ++i) {
-    int32_t n = Reference(a[i]);
+  for (size_t i = 1; i < plain.size(); ++i) {
+    int32_t n = Reference(plain[i]);
     if (n == 0) {
-      err += "txutil export: \"" + a[i] + "\" is not a reference number 1 thru 99999\n" + Usage();
+      err += "txutil export: \"" + plain[i] + "\" is not a reference number 1 thru 99999\n" + Usage();
       return 2;
     }
     if (std::find(refs.begin(), refs.end(), n) == refs.end()) refs.push_back(n);
   }
   lio::lioInit();
   std::string json, error;
-  if (!store::ExportReturns(a[0], refs, json, &error)) {
+  if (!store::ExportReturns(plain[0], refs, layout, json, &error)) {
     err += "txutil export: " + error + "\n";
     return 1;
   }
@@ -209,9 +226,10 @@ static_assert(std::string_view(store::kImportFileLimitText) == "256 MiB", "the u
 const Command kCommands[] = {
     {"init", "DIR", 1, 1, Init, "create a fresh data directory (refuses one that holds data files)"},
     {"check", "DIR", 1, 1, Check, "verify the data files (after bringing in a log a crash left); exit 0 only when sound"},
-    {"export", "DIR [REF...]", 1, kMany, Export, "write the returns (all, or those numbered) as JSON to stdout"},
+    {"export", "DIR [REF...] [--named|--raw]", 1, kMany, Export,
+     "write the returns (all, or those numbered) as JSON to stdout: by slot, or --named by screen and field"},
     {"import", "DIR FILE [--replace]", 2, 3, Import,
-     "read returns from a JSON file (- for stdin) of at most 256 MiB; nothing is written unless all of it is sound"},
+     "read returns from a JSON file (- for stdin) of at most 256 MiB, either layout; nothing is written unless all of it is sound"},
     {"calc", "DIR [REF...] [--json]", 1, kMany, Calc,
      "calculate the returns (all, or those numbered), print their bottom lines (--json: every Form 1040 line)"},
     {"repair", "DIR", 1, 1, Repair, "rebuild the key files of a refused or damaged directory from its records"},

@@ -206,6 +206,51 @@ TEST_F(Txutil, ExportThenImportIntoAFreshDirectoryAndReplace) {
   EXPECT_NE(err_.find("cannot read"), std::string::npos) << err_;
 }
 
+// The figure txutil calc prints on the line of that label, e.g. "24,000".
+std::string CalcFigure(const std::string& out, const std::string& label) {
+  const size_t at = out.find("  " + label + " ");
+  if (at == std::string::npos) return "(no line " + label + ")";
+  std::string line = out.substr(at + 2 + label.size(), out.find('\n', at) - at - 2 - label.size());
+  return line.substr(line.find_first_not_of(' '));
+}
+
+TEST_F(Txutil, ANamedExportEditedByHandCalculatesToTheNewFigures) {
+  const std::string data = dir_ + "/d", file = dir_ + "/named.json";
+  ASSERT_EQ(Cmd({"init", data}), 0) << err_;
+  {
+    std::ofstream(file) << R"({"format": "taxdesk returns", "version": 1, "layout": "named", "returns": [
+      {"reference": 4,
+       "TPI": {"search_key": "ROE", "names": "ANN ROE", "taxpayer_ssn": "123-45-6789",
+               "taxpayer_label_name": "ANN", "filing_status": "1"},
+       "E": {"line6a_yourself": "Y"},
+       "W2": {"A": {"owner": "T", "employer_name": "ACME", "wages": "20000.00", "federal_withheld": "2500.00"}}}]})";
+  }
+  ASSERT_EQ(Cmd({"import", data, file}), 0) << err_;
+  ASSERT_EQ(Cmd({"calc", data}), 0) << err_;
+  EXPECT_EQ(CalcFigure(out_, "adjusted gross income"), "20,000") << out_;
+  ASSERT_EQ(Cmd({"export", data, "--named"}), 0) << err_;
+  std::string named = out_;
+  // The W-2's wage as a preparer changes it in a text editor; the totals the calculation
+  // wrote into the file stay as they were.
+  const std::string wage = R"("wages": "20000.00")";
+  ASSERT_NE(named.find(wage), std::string::npos) << named;
+  EXPECT_EQ(named.find(wage, named.find(wage) + 1), std::string::npos) << "only the W-2 shows cents";
+  named.replace(named.find(wage), wage.size(), R"("wages": "24000.00")");
+  { std::ofstream(file) << named; }
+  ASSERT_EQ(Cmd({"import", data, file, "--replace"}), 0) << err_;
+  EXPECT_NE(out_.find("1 replaced"), std::string::npos) << out_;
+  ASSERT_EQ(Cmd({"calc", data}), 0) << err_;
+  // Hand-checked: single, wages 24,000: taxable 24,000 - 3,400 - 2,150 = 18,450; the tax
+  // table's row 18,450..18,500 gives 15 % of 18,475 = 2,771; withheld 2,500: owed 271.
+  EXPECT_EQ(CalcFigure(out_, "adjusted gross income"), "24,000") << out_;
+  EXPECT_EQ(CalcFigure(out_, "taxable income"), "18,450") << out_;
+  EXPECT_EQ(CalcFigure(out_, "total tax"), "2,771") << out_;
+  EXPECT_EQ(CalcFigure(out_, "amount owed"), "271") << out_;
+  // The raw layout of the same directory says the same.
+  ASSERT_EQ(Cmd({"export", data, "--raw"}), 0) << err_;
+  EXPECT_NE(out_.find(R"("12": 2400000)"), std::string::npos) << out_;
+}
+
 TEST_F(Txutil, CompactKeepsEveryReturnAndCheckCountsTheRecordsLeft) {
   std::string data = dir_ + "/d", file = dir_ + "/returns.json";
   ASSERT_EQ(Cmd({"init", data}), 0) << err_;
