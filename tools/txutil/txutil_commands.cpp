@@ -257,11 +257,15 @@ const CommandHelp kHelp[] = {
      "T91SC.DAT. Exit status 0 only when the directory is sound.\n"},
     {"export",
      "Writes the returns of DIR (all, or those numbered 1 thru 99999) as JSON to standard\n"
-     "output (docs/export.md). The directory is locked and checked first.\n"},
+     "output (docs/export.md). The directory is locked and checked first. --raw (the default)\n"
+     "writes every screen by its stored id and its numeric and text slots, an exact copy;\n"
+     "--named writes each field under its screen's menu code, selector letter and name, with\n"
+     "amounts as decimal text, for reading and editing by hand. Import reads either.\n"},
     {"import",
-     "Reads returns from FILE (\"-\" for standard input, at most 256 MiB) into DIR. The whole file\n"
-     "and the directory are checked before anything is written; a return already on file is\n"
-     "refused unless --replace is given.\n"},
+     "Reads returns from FILE (\"-\" for standard input, at most 256 MiB) into DIR, in either\n"
+     "layout that export writes (docs/export.md). The whole file and the directory are checked\n"
+     "before anything is written; a named return must hold the Taxpayer Information fields the\n"
+     "screen requires; a return already on file is refused unless --replace is given.\n"},
     {"calc",
      "Runs the complete calculation of the CALC screen on the returns numbered (all without REF),\n"
      "writes back what changed and prints for each return the adjusted gross income, taxable\n"
@@ -318,6 +322,22 @@ std::vector<std::string> Plain(const Args& rest) {
 }
 
 bool IsDigits(const std::string& s) { return s.find_first_not_of("0123456789") == std::string::npos; }
+
+// The arguments with the options ("--x", and "--form CODE" together) moved behind the others,
+// in their order: an option may come before DIR ("export --named DIR") as well as after it.
+Args OptionsLast(const Args& rest) {
+  Args plain, options;
+  for (size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i].size() > 2 && rest[i].compare(0, 2, "--") == 0) {
+      options.push_back(rest[i]);
+      if (rest[i] == "--form" && i + 1 < rest.size()) options.push_back(rest[++i]);
+      continue;
+    }
+    plain.push_back(rest[i]);
+  }
+  plain.insert(plain.end(), options.begin(), options.end());
+  return plain;
+}
 
 // Whether the arguments after DIR are of the kind and number the command takes (reference
 // numbers 1..99999; one FILE; nothing for a command of DIR alone; one REF for show).
@@ -495,7 +515,7 @@ int Run(const Args& args, std::string& out, std::string& err) {
   if (args[0] == "help" && args.size() == 2) return Help(args[1], out, err);
   for (const Command& c : kCommands) {
     if (args[0] != c.name) continue;
-    Args rest(args.begin() + 1, args.end());
+    Args rest = OptionsLast(Args(args.begin() + 1, args.end()));
     if (rest.size() == 1 && (rest[0] == "--help" || rest[0] == "-h")) return Help(c.name, out, err);
     if (DirLeftOut(c.name, rest)) {
       const std::string dir = DefaultDir();

@@ -230,6 +230,9 @@ TEST_F(Txutil, ANamedExportEditedByHandCalculatesToTheNewFigures) {
   EXPECT_EQ(CalcFigure(out_, "adjusted gross income"), "20,000") << out_;
   ASSERT_EQ(Cmd({"export", data, "--named"}), 0) << err_;
   std::string named = out_;
+  // An option may come before DIR as well.
+  ASSERT_EQ(Cmd({"export", "--named", data}), 0) << err_;
+  EXPECT_EQ(out_, named);
   // The W-2's wage as a preparer changes it in a text editor; the totals the calculation
   // wrote into the file stay as they were.
   const std::string wage = R"("wages": "20000.00")";
