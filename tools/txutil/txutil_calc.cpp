@@ -239,18 +239,18 @@ const FormLine kFormLines[] = {
 
 // The dependents of line 6c: six rows of name, under-2 box, SSN, relationship, months.
 struct DependentFields {
-  int name, under2, ssn, relationship, months;
+  int name, under1, ssn, relationship, months;
 };
 const DependentFields kDependents[] = {
-    {a::kDependent1Name, a::kDependent1Under2, a::kDependent1Ssn, a::kDependent1Relationship, a::kDependent1Months},
-    {a::kDependent2Name, a::kDependent2Under2, a::kDependent2Ssn, a::kDependent2Relationship, a::kDependent2Months},
-    {a::kDependent3Name, a::kDependent3Under2, a::kDependent3Ssn, a::kDependent3Relationship, a::kDependent3Months},
-    {a::kDependent4Name, a::kDependent4Under2, a::kDependent4Ssn, a::kDependent4Relationship, a::kDependent4Months},
-    {a::kDependent5Name, a::kDependent5Under2, a::kDependent5Ssn, a::kDependent5Relationship, a::kDependent5Months},
-    {a::kDependent6Name, a::kDependent6Under2, a::kDependent6Ssn, a::kDependent6Relationship, a::kDependent6Months},
+    {a::kDependent1Name, a::kDependent1Under1, a::kDependent1Ssn, a::kDependent1Relationship, a::kDependent1Months},
+    {a::kDependent2Name, a::kDependent2Under1, a::kDependent2Ssn, a::kDependent2Relationship, a::kDependent2Months},
+    {a::kDependent3Name, a::kDependent3Under1, a::kDependent3Ssn, a::kDependent3Relationship, a::kDependent3Months},
+    {a::kDependent4Name, a::kDependent4Under1, a::kDependent4Ssn, a::kDependent4Relationship, a::kDependent4Months},
+    {a::kDependent5Name, a::kDependent5Under1, a::kDependent5Ssn, a::kDependent5Relationship, a::kDependent5Months},
+    {a::kDependent6Name, a::kDependent6Under1, a::kDependent6Ssn, a::kDependent6Relationship, a::kDependent6Months},
 };
 static_assert(a::kDependent1NameWidth == 24 && a::kDependent1SsnWidth == 11 && a::kDependent1RelationshipWidth == 12 &&
-                  a::kDependent1MonthsWidth == 2 && a::kDependent1Under2Width == 1,
+                  a::kDependent1MonthsWidth == 2 && a::kDependent1Under1Width == 1,
               "the widths of a dependent's fields");
 
 // The text of a field of a page: bytes area .. area + width - 1 (from 1), trimmed.
@@ -270,12 +270,12 @@ std::string DependentsJson(const store::ScreenBuf& page) {
   const char* sep = "";
   for (const DependentFields& d : kDependents) {
     const std::string name = FieldText(page, d.name, a::kDependent1NameWidth);
-    const std::string under2 = FieldText(page, d.under2, a::kDependent1Under2Width);
+    const std::string under1 = FieldText(page, d.under1, a::kDependent1Under1Width);
     const std::string ssn = FieldText(page, d.ssn, a::kDependent1SsnWidth);
     const std::string relationship = FieldText(page, d.relationship, a::kDependent1RelationshipWidth);
     const std::string months = FieldText(page, d.months, a::kDependent1MonthsWidth);
-    if ((name + under2 + ssn + relationship + months).empty()) continue;
-    j += std::string(sep) + "{\"name\": " + JsonString(name) + ", \"under2\": " + JsonString(under2) +
+    if ((name + under1 + ssn + relationship + months).empty()) continue;
+    j += std::string(sep) + "{\"name\": " + JsonString(name) + ", \"under1\": " + JsonString(under1) +
          ", \"ssn\": " + JsonString(ssn) + ", \"relationship\": " + JsonString(relationship) +
          ", \"months\": " + JsonString(months) + "}";
     sep = ", ";
