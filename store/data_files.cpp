@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
+#include <vector>
 
 #include "console/boxes.h"
 #include "console/services.h"
@@ -19,6 +20,29 @@ namespace store {
 namespace {
 
 DataFiles g_files;
+
+// A damaged log was kept aside and the saves after the damage were not brought in: the
+// recovery's sentence, wrapped, in a help box above the message, as a fatal message shows its
+// explanation (the message box itself holds one line).
+void ShowDamagedLog(const std::string& note) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (size_t at = 0; at < note.size();) {
+    size_t end = note.find(' ', at);
+    if (end == std::string::npos) end = note.size();
+    std::string word = note.substr(at, end - at);
+    if (!line.empty() && line.size() + 1 + word.size() > 70) {
+      lines.push_back(line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    at = end + 1;
+  }
+  if (!line.empty()) lines.push_back(line);
+  console::HelpBox(lines, 3);
+  console::MessageBox("THE SAVE LOG WAS DAMAGED: LATER SAVES NOT APPLIED");
+  console::CloseHelp();
+}
 
 std::string JoinPath(const std::string& dir, const char* name) {
   if (dir.empty()) return name;
@@ -127,7 +151,7 @@ void OpenFiles() {
   if (r < 0) {
     FileFatal(1000, "Error %d opening the log \"%s\"", r, JoinPath(g_files.dir, kLogFileName).c_str());
   }
-  if (damaged) console::MessageBox(note);
+  if (damaged) ShowDamagedLog(note);
 }
 
 int RecoverDataDir(const std::string& dir, std::string* note, bool* damaged) {
