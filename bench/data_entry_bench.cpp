@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/no_sync_fs.h"
 #include "console/video.h"
 #include "lio/lio.h"
 #include "platform/file.h"
@@ -26,38 +27,7 @@ namespace {
 
 constexpr int kReturns = 10000;
 
-// The file system for building the directory only: every write reaches the disk, the syncs
-// are skipped (the setup's durability does not matter, the measured operations use the real one).
-class NoSyncFile : public platform::File {
- public:
-  explicit NoSyncFile(std::unique_ptr<platform::File> f) : f_(std::move(f)) {}
-  platform::Status ReadAt(uint64_t o, void* b, size_t n, size_t* d) override { return f_->ReadAt(o, b, n, d); }
-  platform::Status WriteAt(uint64_t o, const void* b, size_t n, size_t* d) override { return f_->WriteAt(o, b, n, d); }
-  platform::Status Size(uint64_t* s) override { return f_->Size(s); }
-  platform::Status Sync() override { return platform::Status::Ok(); }
-  platform::Status Truncate(uint64_t s) override { return f_->Truncate(s); }
-  platform::Status Close() override { return f_->Close(); }
-
- private:
-  std::unique_ptr<platform::File> f_;
-};
-class NoSyncFileSystem : public platform::ForwardingFileSystem {
- public:
-  NoSyncFileSystem() : ForwardingFileSystem(platform::RealFileSystem()) {}
-  platform::Status Open(const std::string& p, platform::OpenMode m, std::unique_ptr<platform::File>& out) override {
-    std::unique_ptr<platform::File> f;
-    platform::Status s = target()->Open(p, m, f);
-    if (s.ok()) out = std::make_unique<NoSyncFile>(std::move(f));
-    return s;
-  }
-  platform::Status Create(const std::string& p, std::unique_ptr<platform::File>& out) override {
-    std::unique_ptr<platform::File> f;
-    platform::Status s = target()->Create(p, f);
-    if (s.ok()) out = std::make_unique<NoSyncFile>(std::move(f));
-    return s;
-  }
-  platform::Status SyncDir(const std::string&) override { return platform::Status::Ok(); }
-};
+using bench::NoSyncFileSystem;
 
 std::string Padded(std::string s, size_t n) {
   s.resize(n, ' ');

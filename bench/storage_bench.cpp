@@ -65,6 +65,8 @@
 #include "store/taxpayer.h"
 #include "store/tool_session.h"
 #include "tools/txutil/txutil_calc.h"
+#include "bench/no_sync_fs.h"
+#include "bench/sqlite_sync_count.h"
 #include "tools/txutil/txutil_commands.h"
 
 namespace {
@@ -75,79 +77,8 @@ double Now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// ----- a VFS shim that counts SQLite's syncs ---------------------------------------------------
-
-uint64_t g_sqlite_syncs = 0;
-sqlite3_vfs* g_real_vfs = nullptr;
-sqlite3_vfs g_count_vfs;
-sqlite3_io_methods g_count_methods;
-
-struct CountFile {
-  sqlite3_file base;
-  sqlite3_file* real;
-};
-
-sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<CountFile*>(f)->real; }
-
-int CClose(sqlite3_file* f) {
-  int rc = Real(f)->pMethods ? Real(f)->pMethods->xClose(Real(f)) : SQLITE_OK;
-  sqlite3_free(Real(f));
-  return rc;
-}
-int CRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return Real(f)->pMethods->xRead(Real(f), b, n, o); }
-int CWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
-  return Real(f)->pMethods->xWrite(Real(f), b, n, o);
-}
-int CTruncate(sqlite3_file* f, sqlite3_int64 s) { return Real(f)->pMethods->xTruncate(Real(f), s); }
-int CSync(sqlite3_file* f, int flags) {
-  ++g_sqlite_syncs;
-  return Real(f)->pMethods->xSync(Real(f), flags);
-}
-int CSize(sqlite3_file* f, sqlite3_int64* s) { return Real(f)->pMethods->xFileSize(Real(f), s); }
-int CLock(sqlite3_file* f, int l) { return Real(f)->pMethods->xLock(Real(f), l); }
-int CUnlock(sqlite3_file* f, int l) { return Real(f)->pMethods->xUnlock(Real(f), l); }
-int CCheck(sqlite3_file* f, int* r) { return Real(f)->pMethods->xCheckReservedLock(Real(f), r); }
-int CControl(sqlite3_file* f, int op, void* a) { return Real(f)->pMethods->xFileControl(Real(f), op, a); }
-int CSector(sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); }
-int CDevice(sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); }
-int CShmMap(sqlite3_file* f, int i, int s, int e, void volatile** p) {
-  return Real(f)->pMethods->xShmMap(Real(f), i, s, e, p);
-}
-int CShmLock(sqlite3_file* f, int o, int n, int fl) { return Real(f)->pMethods->xShmLock(Real(f), o, n, fl); }
-void CShmBarrier(sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); }
-int CShmUnmap(sqlite3_file* f, int d) { return Real(f)->pMethods->xShmUnmap(Real(f), d); }
-int CFetch(sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return Real(f)->pMethods->xFetch(Real(f), o, n, p); }
-int CUnfetch(sqlite3_file* f, sqlite3_int64 o, void* p) { return Real(f)->pMethods->xUnfetch(Real(f), o, p); }
-
-int COpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* out) {
-  auto* cf = reinterpret_cast<CountFile*>(f);
-  cf->real = static_cast<sqlite3_file*>(sqlite3_malloc(g_real_vfs->szOsFile));
-  std::memset(cf->real, 0, static_cast<size_t>(g_real_vfs->szOsFile));
-  int rc = g_real_vfs->xOpen(g_real_vfs, name, cf->real, flags, out);
-  if (rc != SQLITE_OK || !cf->real->pMethods) {
-    sqlite3_free(cf->real);
-    cf->real = nullptr;
-    f->pMethods = nullptr;
-    return rc;
-  }
-  g_count_methods.iVersion = std::min(cf->real->pMethods->iVersion, 3);
-  f->pMethods = &g_count_methods;
-  return rc;
-}
-
-void InstallCountingVfs() {
-  if (g_real_vfs) return;
-  g_real_vfs = sqlite3_vfs_find(nullptr);
-  g_count_vfs = *g_real_vfs;
-  g_count_vfs.zName = "counting";
-  g_count_vfs.szOsFile = sizeof(CountFile);
-  g_count_vfs.xOpen = COpen;
-  g_count_vfs.pNext = nullptr;
-  g_count_methods = {3,      CClose,   CRead,   CWrite,  CTruncate, CSync,    CSize,       CLock,     CUnlock,
-                     CCheck, CControl, CSector, CDevice, CShmMap,   CShmLock, CShmBarrier, CShmUnmap, CFetch,
-                     CUnfetch};
-  sqlite3_vfs_register(&g_count_vfs, 0);
-}
+using bench::g_sqlite_syncs;
+using bench::InstallCountingVfs;
 
 // ----- SQLite with the layout of the data files ------------------------------------------------
 
@@ -340,38 +271,7 @@ bool SqlLoad(Sql& db, const std::vector<ReturnRows>& returns) {
 const char* const kFiles[] = {store::kSearchFileName, store::kScreenDataName, store::kScreenKeyName,
                               store::kPreparerFileName};
 
-// The file system for building directories only: every write reaches the disk, the syncs are
-// skipped (a setup's durability does not matter; every measured operation uses the real one).
-class NoSyncFile : public platform::File {
- public:
-  explicit NoSyncFile(std::unique_ptr<platform::File> f) : f_(std::move(f)) {}
-  platform::Status ReadAt(uint64_t o, void* b, size_t n, size_t* d) override { return f_->ReadAt(o, b, n, d); }
-  platform::Status WriteAt(uint64_t o, const void* b, size_t n, size_t* d) override { return f_->WriteAt(o, b, n, d); }
-  platform::Status Size(uint64_t* s) override { return f_->Size(s); }
-  platform::Status Sync() override { return platform::Status::Ok(); }
-  platform::Status Truncate(uint64_t s) override { return f_->Truncate(s); }
-  platform::Status Close() override { return f_->Close(); }
-
- private:
-  std::unique_ptr<platform::File> f_;
-};
-class NoSyncFileSystem : public platform::ForwardingFileSystem {
- public:
-  NoSyncFileSystem() : ForwardingFileSystem(platform::RealFileSystem()) {}
-  platform::Status Open(const std::string& p, platform::OpenMode m, std::unique_ptr<platform::File>& out) override {
-    std::unique_ptr<platform::File> f;
-    platform::Status s = target()->Open(p, m, f);
-    if (s.ok()) out = std::make_unique<NoSyncFile>(std::move(f));
-    return s;
-  }
-  platform::Status Create(const std::string& p, std::unique_ptr<platform::File>& out) override {
-    std::unique_ptr<platform::File> f;
-    platform::Status s = target()->Create(p, f);
-    if (s.ok()) out = std::make_unique<NoSyncFile>(std::move(f));
-    return s;
-  }
-  platform::Status SyncDir(const std::string&) override { return platform::Status::Ok(); }
-};
+using bench::NoSyncFileSystem;
 NoSyncFileSystem& NoSync() {
   static NoSyncFileSystem fs;
   return fs;

@@ -2,33 +2,15 @@
 // and writes the generated template header and source into a directory.
 // Usage: templc --out DIR SOURCE.tpl...   (a fault prints "file:line: error: ..." and fails)
 #include <cstdio>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tools/build_tool_io.h"
 #include "tools/templc/template_emit.h"
 #include "tools/templc/template_source.h"
 
 namespace {
-
-bool ReadWhole(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  text = ss.str();
-  return !in.bad();
-}
-
-bool WriteWhole(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out << text;
-  out.close();
-  return !out.fail();
-}
 
 int Usage() {
   std::fprintf(stderr, "usage: templc --out DIR SOURCE.tpl...\n");
@@ -40,22 +22,13 @@ int Usage() {
 int main(int argc, char** argv) {
   std::string out_dir;
   std::vector<std::string> sources;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg == "--out") {
-      if (++i >= argc) return Usage();
-      out_dir = argv[i];
-    } else {
-      sources.push_back(arg);
-    }
-  }
-  if (out_dir.empty() || sources.empty()) return Usage();
+  if (!build_tool::ParseArguments(argc, argv, out_dir, sources)) return Usage();
 
   std::vector<templc::CompiledTemplate> templates;
   std::set<std::string> names;
   for (const std::string& path : sources) {
     std::string text;
-    if (!ReadWhole(path, text)) {
+    if (!build_tool::ReadWhole(path, text)) {
       std::fprintf(stderr, "%s:1: error: cannot read the file\n", path.c_str());
       return 1;
     }
@@ -73,7 +46,7 @@ int main(int argc, char** argv) {
   }
   for (const templc::GeneratedFile& f : templc::EmitTemplates(templates)) {
     std::string path = out_dir + "/" + f.name;
-    if (!WriteWhole(path, f.text)) {
+    if (!build_tool::WriteWhole(path, f.text)) {
       std::fprintf(stderr, "templc: error: cannot write %s\n", path.c_str());
       return 1;
     }
