@@ -1,0 +1,44 @@
+// The print driver: one print run from a list of pages to the printer, the screen or a file
+// (PrintRun), and the services the pages' print routines use while their job runs.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "print/pages.h"
+
+namespace print {
+
+// A list of pages to print: the pages F4 prints for a screen, or the list of a print screen.
+struct PrintList {
+  const char* name;            // for messages
+  std::span<const PageId> pages;
+  bool hand_off = false;       // the dot-matrix list: a printer run hands Form 1040 to the graphic printer
+};
+
+// The whole interactive run: calculation check, destination box, IRS/proof question, the
+// jobs, the stop notice, "NO DATA RECORDS FOUND TO PRINT". A null list does nothing.
+void PrintRun(const PrintList* list);
+
+// --- for the print routines, while their job runs ---
+
+// n < 0: start a page only; n = 0: start a page, then section 0; n > 0: section n. Does
+// nothing and answers 0 once the run is stopped.
+int PrintSection(int n);
+// "S": the spouse's SSN and name in the heading; any other letter the taxpayer's.
+void SetHeadingPerson(char letter);
+// What routines put into empty places of the work areas: a blank on an IRS form, a "." with
+// bit 7 set on a proof printout.
+uint8_t FillChar();
+// The current page prints as its IRS version.
+bool IrsForm();
+// The job's selector letter (blank for a page printed once per return).
+char JobLetter();
+// Asks for the closing laser overlay after this page.
+void SetClosingOverlay();
+// The five Schedule E totals worked out when the job list was built.
+const int32_t* ScheduleETotals();
+// The date text of the run, eight characters month/day/year ("12/21/26").
+const char* TodayText();
+
+}  // namespace print

@@ -1,0 +1,4 @@
+template client_invoice sections 1
+# Placeholder: being written.
+section 0
+|placeholder 0

@@ -1,0 +1,8 @@
+template form1040_page2 sections 3
+# Placeholder: being written.
+section 0
+|placeholder 0
+section 1
+|placeholder 1
+section 2
+|placeholder 2
