@@ -75,4 +75,10 @@ void PrintRun(const PrintList* list) {
   (void)list;
 }
 
+JobsResult PrintJobs(const PrintList& list, bool irs) {
+  (void)list;
+  (void)irs;
+  return JobsResult{};
+}
+
 }  // namespace print

@@ -20,6 +20,19 @@ struct PrintList {
 // jobs, the stop notice, "NO DATA RECORDS FOUND TO PRINT". A null list does nothing.
 void PrintRun(const PrintList* list);
 
+// What a run without a terminal printed (txutil print).
+struct JobsResult {
+  bool needs_calc = false;  // a page needs a calculation the return does not have: nothing printed
+  int pages = 0;            // jobs that printed something
+  bool stopped = false;     // the output failed (OutputError) and the run stopped
+};
+
+// The part of a run after its questions, for a program without a user: the jobs of list for
+// the selected return (store::Nav().reference), into the output already started with
+// StartOutput, with the printer settings already in Out().settings. No pager, no prompt, no
+// mount pause; the calculation check refuses a stale return before anything is sent.
+JobsResult PrintJobs(const PrintList& list, bool irs);
+
 // --- for the print routines, while their job runs ---
 
 // n < 0: start a page only; n = 0: start a page, then section 0; n > 0: section n. Does
