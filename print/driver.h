@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "print/pages.h"
 
@@ -15,6 +16,35 @@ struct PrintList {
   std::span<const PageId> pages;
   bool hand_off = false;       // the dot-matrix list: a printer run hands Form 1040 to the graphic printer
 };
+
+// One job of a run: a page and the selector letter of the instance it prints (blank for a
+// page printed once per return).
+struct PrintJob {
+  PageId page;
+  char letter;
+};
+
+// The Schedule E amounts summed over every stored property for the last page-1 job: slots
+// 1, 2, 9, 21 and 22 of each "E010" instance.
+inline constexpr int kScheduleETotals = 5;
+
+// The jobs of a list for the selected return, in print order. A page with a null routine is
+// left out. The list grows as far as the stored instances need (no fixed number of jobs).
+struct JobList {
+  std::vector<PrintJob> jobs;
+  bool needs_calc = false;  // some queued page shows calculated amounts
+  bool has_irs = false;     // some queued page has an IRS version
+  int32_t schedule_e_totals[kScheduleETotals] = {};
+  int totals_job = -1;      // index of the job the Schedule E totals go to, -1 when none
+};
+// Expands list into jobs: selector letters listed once per run ("ST" reordered to "TS" where
+// the form asks so, Schedule E properties grouped by three with their totals summed), and
+// the pages of one selector list that follow each other queued letter by letter. Reads the
+// Schedule E instances into the screen buffer.
+JobList QueueJobs(const PrintList& list);
+
+// Whether the selected return's calculation is current (its status character is blank).
+bool CalculationCurrent();
 
 // The whole interactive run: calculation check, destination box, IRS/proof question, the
 // jobs, the stop notice, "NO DATA RECORDS FOUND TO PRINT". A null list does nothing.
@@ -32,6 +62,9 @@ struct JobsResult {
 // StartOutput, with the printer settings already in Out().settings. No pager, no prompt, no
 // mount pause; the calculation check refuses a stale return before anything is sent.
 JobsResult PrintJobs(const PrintList& list, bool irs);
+
+// Back to the state of a program that has just started (the mount question not yet asked).
+void ResetPrintDriver();
 
 // --- for the print routines, while their job runs ---
 
