@@ -6,15 +6,24 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "console/boxes.h"
 #include "console/keyboard.h"
+#include "console/line_editor.h"
+#include "console/services.h"
+#include "platform/printer.h"
+#include "platform/sys.h"
+#include "print/hand_off.h"
 #include "console/video.h"
 #include "print/output.h"
 #include "print/pager.h"
 #include "print/template.h"
 #include "print/work_areas.h"
+#include "store/nav.h"
+#include "store/options.h"
 #include "store/screen_records.h"
 #include "store/taxpayer.h"
 
@@ -250,8 +259,220 @@ int RunJobs(const JobList& list, const JobSettings& js) {
 
 }  // namespace
 
+namespace {
+
+// This program as the graphic printer starts it again: the path it was started by, made
+// whole with the executable's directory when it was a bare name found along PATH.
+std::string ProgramPath() {
+  const std::string& p = store::Nav().program_path;
+  if (p.find('/') != std::string::npos) return p;
+  const std::string dir = platform::ExecutableDirectory();
+  return dir.empty() ? p : dir + "/" + (p.empty() ? "taxdesk" : p);
+}
+
+// The choices of an interactive run.
+struct RunChoice {
+  bool hand_off = false;
+  Destination destination = Destination::kNone;
+  std::string path;  // "LPTn" for the printer, else the print file after the path search
+  int port = -1;     // the printer port 0..2, -1 for a file
+  bool append = false;
+};
+RunChoice g_choice;
+
+int Upper(int key) { return key >= 'a' && key <= 'z' ? key - 32 : key; }
+
+PrinterSettings SettingsOf(const store::OptionsRecord& o) {
+  PrinterSettings s;
+  std::string* strings[] = {&s.underline_on, &s.underline_off, &s.bold_on, &s.bold_off};
+  const int offsets[] = {store::opt::kUnderlineOn, store::opt::kUnderlineOff, store::opt::kBoldOn, store::opt::kBoldOff};
+  for (int i = 0; i < 4; ++i) {
+    const char* text = reinterpret_cast<const char*>(&o[static_cast<size_t>(offsets[i])]);
+    // The printer set-up refuses an invalid string; one that is invalid all the same sends nothing.
+    if (!console::ParseControlString(strings[i], std::string_view(text, store::opt::kControlLength))) strings[i]->clear();
+  }
+  s.bold_data = o[store::opt::kBoldData] != 0;
+  s.underline_alternate = o[store::opt::kUnderlineAlt] != 0;
+  return s;
+}
+
+// The answer of the file-name box: 1 with the path chosen, 0 for no destination.
+int FileNameKey(int col, int row) {
+  static const int kEnds[] = {console::kKeyEnter, console::kKeyEsc, 0};
+  std::string name;
+  console::InputLine(col, row, name, 20, kEnds, "t");
+  if (console::Con().last_key == console::kKeyEsc || name.empty()) return 0;
+  // A printer port's name sends to the port: there is no file to ask about.
+  const int port = platform::PrinterPortNumber(name);
+  if (port >= 0) {
+    g_choice.port = port;
+    g_choice.path = platform::PrinterPortName(port);
+    return 1;
+  }
+  g_choice.path = console::SearchPath("TXPRINT", name);
+  const bool exists = platform::IsFile(g_choice.path) || platform::IsDirectory(g_choice.path);
+  if (exists && !g_choice.append) return console::AskYesNo(18, "\"" + g_choice.path + "\" EXISTS, OVERWRITE");
+  if (!exists && g_choice.append) return console::AskYesNo(18, "CREATE FILE \"" + g_choice.path + "\"");
+  return 1;
+}
+
+int DestinationKey(int, int) {
+  for (;;) {
+    const int key = Upper(console::GetKey());
+    switch (key) {
+      case console::kKeyEsc:
+        return 0;
+      case 'S':
+        console::ClearLine(0, 23);
+        console::SetCursor(0, 23);
+        g_choice.destination = Destination::kScreen;
+        g_choice.hand_off = false;  // the pages are shown as a proof instead
+        return 1;
+      case 'P': {
+        const uint8_t digit = store::Options()[store::opt::kPrinterPort];
+        g_choice.port = digit >= '1' && digit <= '3' ? digit - '1' : 0;
+        g_choice.path = platform::PrinterPortName(g_choice.port);
+        g_choice.destination = Destination::kPrinter;
+        return 1;
+      }
+      case 'O':
+      case 'A':
+        g_choice.append = key == 'A';
+        g_choice.destination = Destination::kFile;
+        return console::PromptBox(14, nullptr, "FILE NAME (or ESC):", 20, FileNameKey, nullptr);
+      default:
+        console::Beep();
+    }
+  }
+}
+
+std::string PrinterName() {
+  const char* name = reinterpret_cast<const char*>(&store::Options()[store::opt::kPrinterName]);
+  std::string s(name, strnlen(name, store::opt::kPrinterNameLength));
+  s.erase(s.find_last_not_of(" \0") + 1);
+  return s;
+}
+
+bool ChooseDestination() {
+  const std::string title = "Printer type selected: " + PrinterName();
+  const int chosen = console::PromptBox(
+      9, title.c_str(), "Select: P=Printer, S=Screen, O=file Overwrite, A=file Append, ESC=cancel", 1, DestinationKey,
+      nullptr);
+  if (!chosen) g_choice.destination = Destination::kNone;
+  return g_choice.destination != Destination::kNone;
+}
+
+// The IRS/PROOF question: 1 IRS, 0 proof, -1 ESC.
+int AskIrs() {
+  for (;;) {
+    const int key = Upper(console::PromptBox(18, "IRS printout has data only, as needed for pre-printed forms, overlays, etc.",
+                                             "Proof has descriptions, not submittable to IRS.  Enter: I=IRS, P=PROOF:", 1,
+                                             OneKey, nullptr));
+    if (key == console::kKeyEsc) return -1;
+    if (key == 'I') return 1;
+    if (key == 'P') return 0;
+    console::Beep();
+  }
+}
+
+// A refusal's reason in lines that fit a help box above the message box.
+std::vector<std::string> ReasonLines(const std::string& reason) {
+  constexpr size_t kWidth = 70;
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < reason.size() && lines.size() < 3; at += kWidth) lines.push_back(reason.substr(at, kWidth));
+  return lines;
+}
+
+// Opens the chosen destination and starts the output; false (told) when it cannot be opened.
+bool OpenDestination() {
+  if (g_choice.destination == Destination::kScreen) {
+    StartOutput(Destination::kScreen, nullptr);
+    return true;
+  }
+  std::unique_ptr<platform::PrinterPort> port;
+  platform::Status st;
+  if (g_choice.hand_off) {
+    st = platform::OpenPrintFile(ValuesFilePath(), false, port);
+  } else if (g_choice.port >= 0) {
+    st = platform::OpenPrinterPort(g_choice.port, port);
+  } else {
+    st = platform::OpenPrintFile(g_choice.path, g_choice.append, port);
+  }
+  if (!st.ok()) {
+    console::HelpBox(ReasonLines(st.message()), 3);
+    console::MessageBox("CAN'T OPEN PRINT FILE \"" + g_choice.path + "\"");
+    console::CloseHelp();
+    return false;
+  }
+  StartOutput(g_choice.hand_off || g_choice.port < 0 ? Destination::kFile : Destination::kPrinter, std::move(port));
+  return true;
+}
+
+void ShowProgressNotice() {
+  static constexpr char kNotice[] = "PRINTING NOW IN PROGRESS, CONTROL-BREAK TO STOP PRINTING";
+  console::ClearLine(0, 23);
+  console::WriteText((console::kCols - static_cast<int>(sizeof kNotice - 1)) / 2, 23, console::Con().text_colour, kNotice);
+  console::FlushScreen();
+}
+
+}  // namespace
+
 void PrintRun(const PrintList* list) {
-  (void)list;
+  if (!list) return;
+  const store::OptionsRecord& o = store::Options();
+  g_choice = RunChoice{};
+  g_choice.hand_off = list->hand_off;
+  console::UseScreenColour();
+  console::ClearLine(0, 23);
+  store::UseRec(store::ScreenBuffer());
+  JobList jobs = QueueJobs(*list);
+  if (jobs.needs_calc && !CalculationCurrent()) {
+    console::MessageBox("CALCULATION MUST BE DONE BEFORE PRINTING");
+    return;
+  }
+  if (!ChooseDestination()) return;
+  const bool to_screen = g_choice.destination == Destination::kScreen;
+  JobSettings js;
+  js.interactive = true;
+  js.hand_off = g_choice.hand_off;
+  js.printer = g_choice.destination == Destination::kPrinter;
+  js.eject_before = o[store::opt::kFormFeed] != 0;
+  js.pause = o[store::opt::kPauseEachForm] != 0;
+  js.irs = jobs.has_irs && !to_screen;
+  // Overlays need the laser forms file's sender, which this program does not have yet: the
+  // laser forms setting is kept but every run prints as without it.
+  js.laser = false;
+  if (js.irs && !js.laser && !js.hand_off) {
+    const int answer = AskIrs();
+    if (answer < 0) return;
+    js.irs = answer == 1;
+  }
+  // Opened only once every question is answered, so that an ESC leaves a file to be
+  // overwritten as it was.
+  if (!OpenDestination()) return;
+  Out().settings = g_choice.hand_off ? PrinterSettings{} : SettingsOf(o);
+  if (to_screen) {
+    console::ClearLine(0, 23);
+    console::SetCursor(0, 23);
+  } else {
+    console::HookBreak(StopFromBreak);
+    ShowProgressNotice();
+  }
+  RunJobs(jobs, js);
+  console::UnhookBreak();
+  if (!FinishOutput()) console::MessageBox(OutputError());
+  if (!g_found) console::MessageBox("NO DATA RECORDS FOUND TO PRINT");
+  if (!Stopped() && g_choice.hand_off) {
+    HandOffRequest r;
+    r.destination = g_choice.path;
+    r.append = g_choice.append;
+    r.program_path = ProgramPath();
+    r.reference = store::Nav().reference;
+    r.eject_before = js.eject_before;
+    r.pause = js.pause;
+    HandOff(r);
+  }
+  console::FlushKeys();
 }
 
 JobsResult PrintJobs(const PrintList& list, bool irs) {

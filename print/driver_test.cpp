@@ -6,17 +6,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "console/keyboard.h"
+#include "console/services.h"
 #include "lio/lio.h"
 #include "platform/file.h"
 #include "platform/signals.h"
 #include "platform/sys.h"
+#include "print/hand_off.h"
 #include "print/page_templates.h"
 #include "print/print_lists.h"
 #include "print/print_testing.h"
@@ -110,8 +116,19 @@ class DriverTest : public PrintFixture {
     g_empty_pages.clear();
     g_break_mid_section = false;
     term.on_empty = [] { return 27; };
+    waits_.clear();
+    term.on_read = [this](const platform::HeadlessTerminal& t) {
+      const std::string& w = console::Con().waiting_text;
+      if (waits_.empty() || waits_.back() != w) waits_.push_back(w);
+      for (int row = 0; row < 25; ++row) screen_text_ += t.Line(row) + "\n";
+    };
+    g_execs.clear();
+    SetHandOffServices(&kRecordingServices);
   }
   void TearDown() override {
+    SetHandOffServices(nullptr);
+    unsetenv("TXLPT1");
+    unsetenv("TXLPT3");
     SetPages({});
     store::CloseFiles();
     store::Nav().reference = 0;
@@ -154,11 +171,52 @@ class DriverTest : public PrintFixture {
   }
   static std::string Job(PageId p, char letter) { return std::to_string(p) + ':' + letter; }
 
+  // Whether some box waited with exactly this text.
+  bool Asked(const std::string& text) const { return std::find(waits_.begin(), waits_.end(), text) != waits_.end(); }
+  bool AskedAnything(const std::string& part) const {
+    for (const std::string& w : waits_) {
+      if (w.find(part) != std::string::npos) return true;
+    }
+    return false;
+  }
+  std::string Path(const std::string& name) const { return root_ + "/" + name; }
+  static std::string ReadFile(const std::string& path) {
+    std::vector<uint8_t> b;
+    if (!platform::ReadSmallFile(path, 1 << 20, b).ok()) return "<missing>";
+    return std::string(b.begin(), b.end());
+  }
+  static void WriteFile(const std::string& path, const std::string& text) {
+    ASSERT_TRUE(platform::WriteSmallFile(path, std::vector<uint8_t>(text.begin(), text.end()), true).ok());
+  }
+  static void SetOption(int at, const std::string& text) {
+    std::memcpy(&store::Options()[static_cast<size_t>(at)], text.data(), text.size());
+  }
+
+  // The hand-off's system services, recorded instead of run.
+  struct Exec {
+    std::string path;
+    std::vector<std::string> args;
+    bool files_open;
+  };
+  static inline std::vector<Exec> g_execs;
+  static int RecordExec(const std::string& path, const std::vector<std::string>& args) {
+    g_execs.push_back({path, args, store::Files().ScDF >= 0});
+    return -1;
+  }
+  static constexpr HandOffServices kRecordingServices{RecordExec, [] {}, [] {}};
+
   std::string root_, dir_;
   PrintPage pages_[kPageCount];
+  std::vector<std::string> waits_;
+  std::string screen_text_;
 };
 
-PrintList ListOf(const std::vector<PageId>& pages) { return PrintList{"test", pages}; }
+// A list over pages kept for the rest of the test program.
+PrintList ListOf(const std::vector<PageId>& pages) {
+  static std::deque<std::vector<PageId>> kept;
+  kept.push_back(pages);
+  return PrintList{"test", kept.back()};
+}
 
 // --- the job list ---
 
@@ -369,6 +427,293 @@ TEST_F(DriverTest, ABreakInsideASectionStopsAtTheNextLineWithTheNotice) {
   // The first line of the work section printed before the break, none after it.
   EXPECT_EQ(sent.find("Work amounts"), std::string::npos);
   EXPECT_EQ(sent.find("\f"), at + notice.size() + 1);
+}
+
+// --- the interactive run ---
+
+const std::vector<PageId> kOtherIncome = {kPageOtherIncomeWorksheet};  // no calculation, no IRS version
+
+std::vector<int> Keys(const std::string& text) {
+  std::vector<int> k;
+  for (char c : text) k.push_back(c == '\n' ? 10 : static_cast<unsigned char>(c));
+  return k;
+}
+
+TEST_F(DriverTest, TheFileQuestionsFollowTheChoiceAndWhetherTheFileExists) {
+  struct Case {
+    const char* keys;   // after the destination box
+    bool exists;
+    const char* question;  // "" when none
+    bool printed;
+    bool kept_old;  // the old contents are still at the start of the file
+  };
+  const Case cases[] = {
+      {"Aout.prn\nY", false, "CREATE FILE \"@\" (Y/N)?", true, false},
+      {"Aout.prn\nN", false, "CREATE FILE \"@\" (Y/N)?", false, false},
+      {"Oout.prn\nY", true, "\"@\" EXISTS, OVERWRITE (Y/N)?", true, false},
+      {"Oout.prn\nn", true, "\"@\" EXISTS, OVERWRITE (Y/N)?", false, true},
+      {"oout.prn\n", false, "", true, false},
+      {"aout.prn\n", true, "", true, true},
+      {"O\x1b", true, "", false, true},  // ESC at the file name
+      {"O\n", true, "", false, true},     // an empty name
+  };
+  const std::string path = Path("out.prn");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    platform::RemoveDirectoryTree(path);
+    if (c.exists) WriteFile(path, "OLD");
+    waits_.clear();
+    g_seen.clear();
+    term.PushKeys(Keys(c.keys));
+    const PrintList list = ListOf(kOtherIncome);
+    PrintRun(&list);
+    std::string question = c.question;
+    if (size_t at = question.find('@'); at != std::string::npos) question.replace(at, 1, path);
+    if (!question.empty()) {
+      EXPECT_TRUE(Asked(question)) << ::testing::PrintToString(waits_);
+    }
+    EXPECT_EQ(AskedAnything("CREATE FILE") || AskedAnything("OVERWRITE"), !question.empty());
+    EXPECT_EQ(g_seen.size(), c.printed ? 1u : 0u);
+    const std::string file = ReadFile(path);
+    EXPECT_EQ(file.find("JOHN Q TESTER") != std::string::npos, c.printed);
+    EXPECT_EQ(file.rfind("OLD", 0) == 0, c.kept_old);
+    if (!c.exists && !c.printed) {
+      EXPECT_EQ(file, "<missing>");
+    }
+  }
+}
+
+TEST_F(DriverTest, APrinterPortNameTypedAsFileNameSendsToThatPort) {
+  struct Case {
+    const char* name;
+    const char* variable;  // the port's target
+  };
+  const Case cases[] = {{"prn", "TXLPT1"}, {"Lpt1", "TXLPT1"}, {"LPT3", "TXLPT3"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string target = Path(std::string(c.variable) + ".dev");
+    WriteFile(target, "");
+    setenv(c.variable, target.c_str(), 1);
+    waits_.clear();
+    term.PushKeys(Keys(std::string("O") + c.name + "\n"));
+    const PrintList list = ListOf(kOtherIncome);
+    PrintRun(&list);
+    EXPECT_NE(ReadFile(target).find("JOHN Q TESTER"), std::string::npos);
+    EXPECT_FALSE(platform::IsFile(Path(c.name)));  // no file of that name
+    EXPECT_FALSE(AskedAnything("(Y/N)?"));
+  }
+}
+
+TEST_F(DriverTest, TheScreenGetsThePagesAndNoPortGetsAByte) {
+  SetOption(store::opt::kBoldOn, "^[E");
+  SetOption(store::opt::kBoldOff, "^[F");
+  store::Options()[store::opt::kBoldData] = 1;
+  const std::string target = Path("lpt1.dev");
+  WriteFile(target, "");
+  setenv("TXLPT1", target.c_str(), 1);
+  term.PushKeys(Keys("S"));  // then ESC at the end-of-page prompt
+  const PrintList list = ListOf({kPageForm1040Page1});
+  PrintRun(&list);
+  ASSERT_EQ(g_seen.size(), 1u);
+  EXPECT_FALSE(g_seen[0].irs);  // the screen shows the proof, without the IRS question
+  EXPECT_FALSE(AskedAnything("I=IRS"));
+  EXPECT_NE(screen_text_.find("JOHN Q TESTER"), std::string::npos);
+  EXPECT_EQ(ReadFile(target), "");
+}
+
+TEST_F(DriverTest, TheIrsQuestionTakesEitherCaseAndEscEndsTheRun) {
+  struct Case {
+    const char* keys;
+    int printed;  // -1: nothing printed
+    bool irs;
+    int beeps;
+  };
+  const Case cases[] = {{"I", 1, true, 0}, {"p", 1, false, 0}, {"xi", 1, true, 1}, {"\x1b", -1, false, 0}};
+  const std::string path = Path("irs.prn");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    g_seen.clear();
+    platform::RemoveDirectoryTree(path);
+    term.beeps = 0;
+    term.PushKeys(Keys("Oirs.prn\n"));
+    term.PushKeys(Keys(c.keys));
+    const PrintList list = ListOf({kPageForm1040Page1});
+    PrintRun(&list);
+    if (c.printed < 0) {
+      EXPECT_TRUE(g_seen.empty());
+      EXPECT_FALSE(platform::IsFile(path));  // the file is opened only after the last question
+      continue;
+    }
+    ASSERT_EQ(g_seen.size(), 1u);
+    EXPECT_EQ(g_seen[0].irs, c.irs);
+    EXPECT_EQ(term.beeps, c.beeps);
+  }
+}
+
+TEST_F(DriverTest, TheRunEndsWithItsMessageWhenItCannotPrint) {
+  struct Case {
+    const char* what;
+    char status;
+    std::vector<PageId> empty;
+    const char* keys;
+    const char* message;
+    bool destination_asked;
+  };
+  const Case cases[] = {
+      {"calculation needed", 'C', {}, "", "CALCULATION MUST BE DONE BEFORE PRINTING", false},
+      {"every page empty", ' ', {kPageForm1040Page1, kPageForm1040Page2}, "Oempty.prn\nP",
+       "NO DATA RECORDS FOUND TO PRINT", true},
+      {"a directory as print file", ' ', {}, "O.\nYP", "CAN'T OPEN PRINT FILE \"@\"", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    waits_.clear();
+    g_seen.clear();
+    g_empty_pages = c.empty;
+    SetTaxpayerText(store::tp::kCalcStatus, std::string(1, c.status));
+    term.PushKeys(Keys(c.keys));
+    const PrintList list = ListOf({kPageForm1040Page1, kPageForm1040Page2});
+    PrintRun(&list);
+    std::string message = c.message;
+    if (size_t at = message.find('@'); at != std::string::npos) message.replace(at, 1, console::SearchPath("TXPRINT", "."));
+    EXPECT_TRUE(Asked(message)) << ::testing::PrintToString(waits_);
+    EXPECT_EQ(AskedAnything("Select: P=Printer"), c.destination_asked);
+  }
+}
+
+TEST_F(DriverTest, EscAtTheMountQuestionStopsTheRun) {
+  store::Options()[store::opt::kPauseEachForm] = 1;
+  const std::string target = Path("lpt1.dev");
+  WriteFile(target, "");
+  setenv("TXLPT1", target.c_str(), 1);
+  term.PushKeys(Keys("P\x1b"));
+  const PrintList list = ListOf(kOtherIncome);
+  PrintRun(&list);
+  EXPECT_TRUE(Asked("MOUNT FORM IN PRINTER, THEN PRESS ANY KEY, OR ESC TO QUIT"));
+  EXPECT_TRUE(g_seen.empty());
+  EXPECT_EQ(ReadFile(target), "");
+}
+
+TEST_F(DriverTest, ControlBreakShowsTheStopNoticeAtTheNextJob) {
+  platform::InstallSignalHandlers();
+  g_break_mid_section = true;
+  term.PushKeys(Keys("Obreak.prn\nP"));
+  const PrintList list = ListOf({kPageForm1040Page1, kPageForm1040Page2});
+  PrintRun(&list);
+  EXPECT_TRUE(Asked("PRINTING STOPPED WITH CONTROL-BREAK, PRESS ANY KEY (PRINTER MAY NOT STOP IMMEDIATELY)"))
+      << ::testing::PrintToString(waits_);
+  EXPECT_NE(screen_text_.find("PRINTING NOW IN PROGRESS, CONTROL-BREAK TO STOP PRINTING"), std::string::npos);
+  EXPECT_EQ(g_seen.size(), 1u);
+  EXPECT_NE(ReadFile(Path("break.prn")).find("*** PRINTING STOPPED BY OPERATOR ***"), std::string::npos);
+  EXPECT_FALSE(platform::BreakHandlerSet());  // unhooked after the run
+}
+
+TEST_F(DriverTest, DotMatrixToTheScreenIsAProofWithoutHandOff) {
+  term.PushKeys(Keys("S"));
+  term.on_empty = [] { return ' '; };
+  PrintRun(&DotMatrixList());
+  ASSERT_EQ(g_seen.size(), 2u);
+  EXPECT_FALSE(g_seen[0].irs);
+  EXPECT_FALSE(g_seen[1].irs);
+  EXPECT_TRUE(g_execs.empty());
+  EXPECT_FALSE(platform::IsFile(ValuesFilePath()));
+}
+
+TEST_F(DriverTest, DotMatrixWritesTheValuesFileAndStartsTheGraphicPrinter) {
+  const std::string bin = Path("bin");
+  ASSERT_EQ(std::system(("mkdir -p " + bin + " && printf '#!/bin/sh\\n' > " + bin + "/graform && chmod 755 " + bin +
+                         "/graform").c_str()),
+            0);
+  const char* old_path = std::getenv("PATH");
+  const std::string saved = old_path ? old_path : "";
+  setenv("PATH", bin.c_str(), 1);
+  SetOption(store::opt::kBoldOn, "^[E");
+  store::Options()[store::opt::kBoldData] = 1;
+  store::Options()[store::opt::kFormFeed] = 1;
+  store::Options()[store::opt::kPauseEachForm] = 0;
+  store::Nav().program_path = "/opt/tax/taxdesk";
+  const std::string target = Path("lpt1.dev");
+  WriteFile(target, "");
+  setenv("TXLPT1", target.c_str(), 1);
+  term.PushKeys(Keys("Pk"));  // the printer, any key at the mount question
+  PrintRun(&DotMatrixList());
+  setenv("PATH", saved.c_str(), 1);
+  EXPECT_EQ(std::count(waits_.begin(), waits_.end(), "MOUNT FORM IN PRINTER, THEN PRESS ANY KEY, OR ESC TO QUIT"), 1);
+  EXPECT_FALSE(AskedAnything("I=IRS"));
+  ASSERT_EQ(g_seen.size(), 2u);
+  EXPECT_TRUE(g_seen[0].irs && g_seen[1].irs);
+  // Nothing went to the printer itself: the values file holds both pages, margin 0, no
+  // control strings, a form feed after each page and none before.
+  EXPECT_EQ(ReadFile(target), "");
+  const std::string values = ReadFile(ValuesFilePath());
+  EXPECT_EQ(ValuesFilePath(), dir_ + "/GRAFORM.TXT");
+  EXPECT_EQ(std::filesystem::status(ValuesFilePath()).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(values.find('\x1b'), std::string::npos);
+  EXPECT_EQ(values.rfind("JOHN Q TESTER", 0), 0u) << ::testing::PrintToString(values);
+  EXPECT_EQ(std::count(values.begin(), values.end(), '\f'), 2);
+  EXPECT_EQ(values.substr(values.size() - 2), "\r\f");
+  EXPECT_EQ(values.find("\f"), values.find("\r\f") + 1);
+  ASSERT_EQ(g_execs.size(), 1u);
+  EXPECT_EQ(g_execs[0].path, bin + "/graform");
+  EXPECT_EQ(g_execs[0].args, (std::vector<std::string>{"graform", "-oLPT1", "-r/opt/tax/taxdesk", "-n42", "-f10", "-sPRDOT"}));
+  EXPECT_FALSE(g_execs[0].files_open);
+  // The printer program did not start: the files are open again and the user is told.
+  EXPECT_GE(store::Files().ScDF, 0);
+  EXPECT_TRUE(Asked("CAN'T EXECUTE PROGRAM \"GRAFORM\""));
+}
+
+TEST_F(DriverTest, TheOrderBlankPrintsFromTheScreenBufferAndLeavesItAsItWas) {
+  SetPages({});  // the program's own page table and routines
+  store::Nav().reference = 0;
+  store::ScreenBuf& b = store::ScreenBuffer();
+  store::GetRec(b, "O010  ", 0);
+  std::memcpy(b.text, "ORDERED BY JANE", 15);
+  b.numeric[3] = 7;
+  const std::string text(b.text, static_cast<size_t>(b.text_size));
+  const std::vector<int32_t> numbers(b.numeric, b.numeric + b.numeric_slots);
+  term.PushKeys(Keys("S"));
+  PrintRun(PrintListForScreen(screens::kScreenORDER));
+  EXPECT_EQ(std::string(b.text, static_cast<size_t>(b.text_size)), text);
+  EXPECT_EQ(std::vector<int32_t>(b.numeric, b.numeric + b.numeric_slots), numbers);
+  EXPECT_EQ(&store::CurrentBuf(), &b);
+}
+
+TEST_F(DriverTest, F4ListsNameTheFormsOfTheirScreens) {
+  struct Case {
+    int screen;
+    std::vector<PageId> pages;
+  };
+  const Case cases[] = {
+      {screens::kScreenTPI, {kPageForm1040Page1, kPageForm1040Page2}},
+      {screens::kScreenW2X, {kPageW2Worksheet}},
+      {screens::kScreenA, {kPageForm1040Page1}},
+      {screens::kScreenT, {kPageForm1040Page2}},
+      {screens::kScreenCC, {kPageScheduleCPage1, kPageScheduleCPage2}},
+      {screens::kScreen4137B, {kPageForm4137}},
+      {screens::kScreenSS, {kPageSupplementalSchedule}},
+      {screens::kScreenINV, {kPageClientInvoice}},
+      {screens::kScreenORD2, {kPageOrderBlank}},
+      {screens::kScreenCALC, {kPageExceptionReport}},
+      {screens::kScreenP1040, {kPageForm1040Page1, kPageForm1040Page2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    const PrintList* list = PrintListForScreen(c.screen);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(std::vector<PageId>(list->pages.begin(), list->pages.end()), c.pages);
+  }
+  EXPECT_EQ(CompleteList().pages.size(), 40u);
+  EXPECT_TRUE(DotMatrixList().hand_off);
+  EXPECT_FALSE(Form1040List().hand_off);
+  EXPECT_NE(&DotMatrixList(), &Form1040List());
+  // No list: the pages without one, and a form whose pages cannot print yet.
+  for (int screen : {screens::kScreenSIGN, screens::kScreenAW, screens::kScreenEST, screens::kScreenEXIT}) {
+    EXPECT_EQ(PrintListForScreen(screen), nullptr) << screen;
+  }
+  pages_[kPageScheduleA].routine = nullptr;
+  EXPECT_EQ(PrintListForScreen(screens::kScreenAM), nullptr);
+  EXPECT_NE(PrintListForScreen(screens::kScreenCN), nullptr);
 }
 
 }  // namespace

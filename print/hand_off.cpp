@@ -1,0 +1,106 @@
+// The hand-off to the graphic form printer; see hand_off.h. Replacing the process is the one
+// place of printing that calls the operating system directly (execv, access): there is no
+// platform service for it yet.
+#include "print/hand_off.h"
+
+#include <unistd.h>
+
+#include <memory>
+
+#include "console/boxes.h"
+#include "console/video.h"
+#include "platform/sys.h"
+#include "platform/terminal.h"
+#include "store/data_files.h"
+
+namespace print {
+namespace {
+
+int ExecProgram(const std::string& path, const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  return ::execv(path.c_str(), argv.data());
+}
+
+void LeaveTerminal() { console::Con().terminal->Close(); }
+
+// A closed terminal cannot be opened again, so a new one takes its place for the rest of
+// the run.
+std::unique_ptr<platform::Terminal> g_returned_terminal;
+
+void ReturnTerminal() {
+  std::string error;
+  std::unique_ptr<platform::Terminal> t = platform::OpenNcursesTerminal(&error);
+  if (!t) console::FatalError(error);
+  t->SetMonochrome(console::Con().monochrome);
+  console::AttachTerminal(t.get());
+  g_returned_terminal = std::move(t);
+  console::Con().cursor_shape = console::kCursorHidden;
+}
+
+constexpr HandOffServices kSystem{ExecProgram, LeaveTerminal, ReturnTerminal};
+const HandOffServices* g_services = &kSystem;
+
+bool IsExecutableFile(const std::string& path) {
+  return platform::IsFile(path) && !platform::IsDirectory(path) && ::access(path.c_str(), X_OK) == 0;
+}
+
+}  // namespace
+
+void SetHandOffServices(const HandOffServices* services) { g_services = services ? services : &kSystem; }
+
+std::string ValuesFilePath() {
+  const std::string& dir = store::Files().dir;
+  return dir.empty() ? std::string(kValuesFileName) : dir + "/" + kValuesFileName;
+}
+
+std::vector<std::string> HandOffArguments(const HandOffRequest& r) {
+  return {
+      kGraphicPrinterProgram,
+      (r.append ? "-a" : "-o") + r.destination,
+      "-r" + r.program_path,
+      "-n" + std::to_string(r.reference),
+      std::string("-f") + (r.eject_before ? '1' : '0') + (r.pause ? '1' : '0'),
+      "-sPRDOT",
+  };
+}
+
+std::string FindGraphicPrinter(const std::string& executable_dir, const char* path_list) {
+  if (!executable_dir.empty() && executable_dir[0] == '/') {
+    std::string p = executable_dir + "/" + kGraphicPrinterProgram;
+    if (IsExecutableFile(p)) return p;
+  }
+  std::string list = path_list ? path_list : "";
+  for (size_t at = 0; at <= list.size();) {
+    size_t end = list.find(':', at);
+    if (end == std::string::npos) end = list.size();
+    std::string dir = list.substr(at, end - at);
+    at = end + 1;
+    if (dir.empty() || dir[0] != '/') continue;  // the current directory, or relative to it
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    std::string p = (dir == "/" ? "" : dir) + "/" + kGraphicPrinterProgram;
+    if (IsExecutableFile(p)) return p;
+  }
+  return "";
+}
+
+void HandOff(const HandOffRequest& request) {
+  const std::vector<std::string> args = HandOffArguments(request);
+  const std::string program = FindGraphicPrinter(platform::ExecutableDirectory(), platform::GetEnv("PATH"));
+  if (!program.empty()) {
+    store::CloseFiles();
+    console::SetCursor(0, 23);
+    console::ShowCursor();
+    console::FlushScreen();
+    g_services->leave_terminal();
+    g_services->exec(program, args);
+    // Not started after all: the program takes its terminal and its files back.
+    g_services->return_terminal();
+    store::OpenFiles();
+    console::HideCursor();
+  }
+  console::MessageBox("CAN'T EXECUTE PROGRAM \"GRAFORM\"");
+}
+
+}  // namespace print
