@@ -1,11 +1,12 @@
 // KeyBar, KeyWait and the not-yet-available display; see keywait.h.
 #include "shell/keywait.h"
 
-#include "calc/handler_table.h"
 #include "console/field_desc.h"
 #include "console/keyboard.h"
 #include "console/paint.h"
 #include "console/video.h"
+#include "print/driver.h"
+#include "print/print_lists.h"
 #include "shell/menu.h"
 #include "store/nav.h"
 #include "shell/screen_table.h"
@@ -35,10 +36,10 @@ const Label kLabels[] = {
 }  // namespace
 
 bool PrintCurrentScreen() {
-  int current = store::Nav().current;
-  const calc::FormDef* form = calc::FormFor(current);
-  if (!form || !form->print || !Screen(current).print_list) return false;
-  return form->print(current);
+  const print::PrintList* list = print::PrintListForScreen(store::Nav().current);
+  if (!list) return false;
+  print::PrintRun(list);
+  return true;
 }
 
 std::string KeyBarText(int mask) {

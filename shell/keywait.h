@@ -26,8 +26,8 @@ int ExitHandler(int code);     // the handler of the EXIT page
 // Shows the entry's fields as blank underlines and waits with "Available in a later version".
 void NotAvailable(int index);
 
-// Prints the current entry's print list through its form's print routine (the table of forms,
-// calc/handler_table.h); false when there is nothing to print.
+// Runs the print run of the current entry's print list (print::PrintListForScreen); false,
+// without a run, when the entry has none.
 bool PrintCurrentScreen();
 
 }  // namespace shell

@@ -13,6 +13,7 @@
 #include "console/keyboard.h"
 #include "console/paint.h"
 #include "console/video.h"
+#include "print/print_lists.h"
 #include "screens/screens.h"
 #include "shell/keywait.h"
 #include "shell/menu.h"
@@ -320,7 +321,7 @@ int ScreenLoop() {
         if (Erase(v)) return 1;
         break;
       case console::kKeyF4:
-        if (!Screen(nav.current).print_list) {
+        if (!print::PrintListForScreen(nav.current)) {
           console::Beep();
         } else if (LeaveCheck(v)) {
           PrintCurrentScreen();
