@@ -17,7 +17,7 @@ if(NOT TARGET txutil)
 endif()
 
 set(e2e_cases signon menu_code paging exit_no_yes ctrl_c sigterm resize monochrome
-    missing_options second_instance enter_return calc_joint)
+    missing_options second_instance enter_return calc_joint print_file)
 foreach(c ${e2e_cases})
   add_test(NAME e2e_${c}
            COMMAND ${TAXDESK_BASH} ${CMAKE_CURRENT_LIST_DIR}/e2e/run.sh ${c})

@@ -363,6 +363,57 @@ case_calc_joint() {
   grep -qF "calculated 1 return, 0 records written" "$E2E_TMP/calc.log" || { cat "$E2E_TMP/calc.log" >&2; fail "txutil calc changed the calculated return"; }
 }
 
+# Form 1040 of a calculated return printed as a proof into a file named at the file prompt.
+case_print_file() {
+  make_data
+  start_shell
+  launch
+  wait_signon
+  open_new_return 3
+  type_text "brown"; keys Enter
+  type_text "MARY BROWN"; keys Enter
+  type_text "555-66-7777"; keys Enter
+  keys Enter Enter Enter Enter Enter
+  type_text "MARY"; keys Enter
+  keys Enter Enter Enter
+  type_text "1"; keys Enter
+  # Printing before the calculation is refused.
+  keys F1
+  wait_for "Code   Description"
+  type_text "P1040"; keys Enter
+  wait_text_at 0 0 "P1040"
+  keys F4
+  wait_for "CALCULATION MUST BE DONE BEFORE PRINTING"
+  keys Escape
+  wait_gone "CALCULATION MUST BE DONE"
+  keys F1
+  wait_for "Code   Description"
+  type_text "CALC"; keys Enter
+  wait_for "Adjusted gross income"
+  keys F1
+  wait_for "Code   Description"
+  type_text "P1040"; keys Enter
+  wait_text_at 0 0 "P1040"
+  keys F4
+  wait_for "Select: P=Printer, S=Screen, O=file Overwrite, A=file Append, ESC=cancel"
+  keys o
+  wait_for "FILE NAME (or ESC):"
+  type_text "form.prn"; keys Enter
+  wait_for "Enter: I=IRS, P=PROOF:"
+  keys p
+  wait_gone "Enter: I=IRS, P=PROOF:"
+  wait_text_at 0 0 "P1040"
+  [ -f "$E2E_TMP/form.prn" ] || fail "no print file form.prn"
+  grep -qF "MARY" "$E2E_TMP/form.prn" || { cat -A "$E2E_TMP/form.prn" | head -20 >&2; fail "the print file lacks the return's name"; }
+  grep -qF "555-66-7777" "$E2E_TMP/form.prn" || fail "the print file lacks the social security number"
+  [ "$(stat -c %a "$E2E_TMP/form.prn")" = 600 ] || fail "the print file is not owner-only"
+  [ "$(grep -c $'\f' "$E2E_TMP/form.prn")" = 2 ] || fail "the print file does not hold two pages"
+  open_exit_prompt
+  keys y
+  expect_ended_restored 0
+  expect_data_sound
+}
+
 name=${1:?usage: run.sh CASE}
 declare -F "case_$name" >/dev/null || { echo "unknown case $name" >&2; exit 2; }
 "case_$name"
