@@ -30,6 +30,7 @@
 #include "screens/area_w080.h"
 #include "screens/area_w090.h"
 #include "screens/screen_ids.h"
+#include "store/nav.h"
 #include "store/screen_records.h"
 #include "store/screen_records_testing.h"
 #include "store/taxpayer.h"
@@ -457,8 +458,10 @@ TEST_F(PagesTest, ExceptionReportOfACalculation) {
 class OrderBlankTest : public PagesTest {
  protected:
   // The order blank as typed on its screens, in the screen buffer, worked out by its handler.
+  // It is filled in and printed with no return selected.
   void FillOrder(int32_t payment, int32_t diskettes, const std::string& card) {
     namespace ob = screens::area_o010;
+    store::Nav().reference = 0;
     ScreenBuf& b = store::ScreenBuffer();
     store::ClrRec(b);
     store::UseRec(b);
