@@ -1,8 +1,9 @@
 // The txutil commands: "init DIR" makes a fresh data directory, "check DIR" verifies one
 // without writing, "export" and "import" move returns out of and into one as JSON, "compact"
-// lays the screen data file out in key order, "show" and "status" print returns. New commands
-// are one function, one line of the table and one entry of their help. DIR may be left out:
-// the command then works on the data directory TAXDESK uses.
+// lays the screen data file out in key order, "show" and "status" list returns, "print" prints
+// their pages to the printer or a print file. New commands are one function, one line of the
+// table and one entry of their help. DIR may be left out: the command then works on the data
+// directory TAXDESK uses.
 #include "tools/txutil/txutil_commands.h"
 
 #include <fcntl.h>
@@ -26,6 +27,7 @@
 #include "store/fresh.h"
 #include "store/tool_session.h"
 #include "tools/txutil/txutil_calc.h"
+#include "tools/txutil/txutil_print.h"
 #include "tools/txutil/txutil_repair.h"
 #include "tools/txutil/txutil_show.h"
 #include "tools/txutil/txutil_status.h"
@@ -236,6 +238,8 @@ const Command kCommands[] = {
     {"compact", "DIR", 1, 1, Compact, "put each return's screens into consecutive records in key order (under the log)"},
     {"show", "DIR REF [--form CODE]", 2, kMany, Show, "print a return form by form as its screens show it"},
     {"status", "DIR", 1, 1, Status, "one line per return: filing status, calculated or C, remarks, refund or owed"},
+    {"print", "DIR REF... [-o FILE] [options]", 2, kMany, Print,
+     "print returns to the set-up's printer or -o FILE (--pages P1040|PRALL, --irs|--proof, --append)"},
 };
 
 // What "txutil help COMMAND" adds to the command's line of the usage.
@@ -295,6 +299,20 @@ const CommandHelp kHelp[] = {
      "calculated), the remarks of its last calculation, and its refund or amount owed (\"-\"\n"
      "for a return never calculated). The totals that follow count the remarks, refunds and\n"
      "amounts owed of the calculated returns only. Nothing is written.\n"},
+    {"print",
+     "In full: txutil print DIR REF... [--pages P1040|PRALL] [--irs|--proof] [-o FILE] [--append]\n"
+     "Prints the returns numbered, one after the other, as the print screens print them after\n"
+     "their questions: --pages P1040 the two pages of Form 1040, PRALL (the default) the\n"
+     "complete return; --proof (the default) with the line descriptions, --irs data only for\n"
+     "pre-printed forms. Without -o the output goes to the printer port of the printer set-up\n"
+     "(LPT1..LPT3: the target in TXLPT1..TXLPT3, else a pipe to \"lp -o raw\"), with its control\n"
+     "strings; -o FILE writes a print file, overwritten, or appended to with --append (a\n"
+     "directory, a symbolic link, a device or a FIFO is refused; PRN and LPT1..LPT3 name the\n"
+     "ports). The options file is TOPTN.DAT along TXPATH, else the one in DIR. There is no\n"
+     "pager, no question and no pause to mount a form. Every return must be on file before\n"
+     "anything is printed; a return changed since its last calculation is not printed (run\n"
+     "txutil calc first) and the exit status is then 1, as when the output fails. The last line\n"
+     "counts the returns and pages printed and the bytes sent. Nothing is written to DIR.\n"},
 };
 
 // How DIR is recognised as left out: a command of DIR alone, of DIR and reference numbers (a
@@ -303,17 +321,21 @@ const CommandHelp kHelp[] = {
 enum class DirRule { kAlone, kBeforeReferences, kBeforeFile };
 
 DirRule RuleOf(const std::string& name) {
-  if (name == "export" || name == "calc" || name == "show") return DirRule::kBeforeReferences;
+  if (name == "export" || name == "calc" || name == "show" || name == "print") return DirRule::kBeforeReferences;
   if (name == "import") return DirRule::kBeforeFile;
   return DirRule::kAlone;
 }
+
+// An option: "--x", or print's "-o". The options that take the argument after them as their value.
+bool IsOption(const std::string& s) { return (s.size() > 2 && s.compare(0, 2, "--") == 0) || s == "-o"; }
+bool TakesValue(const std::string& s) { return s == "--form" || s == "--pages" || s == "-o"; }
 
 // The arguments that are not options.
 std::vector<std::string> Plain(const Args& rest) {
   std::vector<std::string> plain;
   for (size_t i = 0; i < rest.size(); ++i) {
-    if (rest[i].size() > 2 && rest[i].compare(0, 2, "--") == 0) {
-      if (rest[i] == "--form") ++i;  // its value
+    if (IsOption(rest[i])) {
+      if (TakesValue(rest[i])) ++i;  // its value
       continue;
     }
     plain.push_back(rest[i]);
@@ -323,14 +345,15 @@ std::vector<std::string> Plain(const Args& rest) {
 
 bool IsDigits(const std::string& s) { return s.find_first_not_of("0123456789") == std::string::npos; }
 
-// The arguments with the options ("--x", and "--form CODE" together) moved behind the others,
-// in their order: an option may come before DIR ("export --named DIR") as well as after it.
+// The arguments with the options (each with its value: "--form CODE", "-o FILE") moved behind
+// the others, in their order: an option may come before DIR ("export --named DIR") as well as
+// after it.
 Args OptionsLast(const Args& rest) {
   Args plain, options;
   for (size_t i = 0; i < rest.size(); ++i) {
-    if (rest[i].size() > 2 && rest[i].compare(0, 2, "--") == 0) {
+    if (IsOption(rest[i])) {
       options.push_back(rest[i]);
-      if (rest[i] == "--form" && i + 1 < rest.size()) options.push_back(rest[++i]);
+      if (TakesValue(rest[i]) && i + 1 < rest.size()) options.push_back(rest[++i]);
       continue;
     }
     plain.push_back(rest[i]);
