@@ -38,6 +38,20 @@ TEST_F(LinesTest, FirstLineOfAJobHasNoLineFeedEveryLaterOneDoes) {
   EXPECT_EQ(Out().line_number, 1);
 }
 
+TEST_F(LinesTest, APageBegunByAnEjectStartsAtItsTopAndNeverGivesABlankSheet) {
+  ToMemory();
+  StartJob(false);
+  PutLine("page one");
+  EjectPage();
+  EjectPage();  // the page start's own eject, right after the routine's
+  PutLine("page two");
+  PutLine("more");
+  EXPECT_EQ(Readable(Sent()),
+            "     page one<CR><CR><FF>"
+            "     page two<CR><LF>\n"
+            "     more<CR>");
+}
+
 struct LineCase {
   const char* what;
   PrinterSettings settings;

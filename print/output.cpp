@@ -52,6 +52,7 @@ void StartOutput(Destination destination, std::unique_ptr<platform::PrinterPort>
   g_out.failed = false;
   g_out.pager_lines_left = kPagerLines;
   g_out.skip_rest_of_page = false;
+  g_out.at_page_top = false;  // where the paper stands before the run is unknown
   ClearStop();
 }
 
@@ -85,6 +86,7 @@ void StartJob(bool irs_form) {
 
 void OutChar(uint8_t byte) {
   if (g_out.failed || !HasPort()) return;  // invariant 1
+  g_out.at_page_top = false;
   g_out.buffer[g_out.buffered++] = byte;
   if (g_out.buffered == kOutputBufferSize) FlushOutput();
 }
@@ -94,9 +96,11 @@ void OutCounted(std::string_view bytes) {
 }
 
 void EjectPage() {
-  if (g_out.destination == Destination::kScreen) return;
+  if (g_out.destination == Destination::kScreen || g_out.at_page_top) return;
   OutChar('\r');
   OutChar('\f');
+  g_out.at_page_top = true;
+  g_out.first_line = true;
   FlushOutput();  // a printer gets each page whole as soon as it is done
 }
 

@@ -43,7 +43,8 @@ struct OutputState {
   PrinterSettings settings;
   int left_margin = kDefaultLeftMargin;  // blanks before every printed line
   bool irs_form = false;                 // the current page prints as its IRS version
-  bool first_line = true;                // per job: no line feed before the first line
+  bool first_line = true;                // no line feed before the first line of a job or page
+  bool at_page_top = false;              // the last bytes sent were a page eject
   int line_number = 0;                   // per job: lines handed to PutLine so far
   int pager_lines_left = kPagerLines;
   bool skip_rest_of_page = false;
@@ -71,7 +72,10 @@ void StartJob(bool irs_form);
 
 void OutChar(uint8_t byte);
 void OutCounted(std::string_view bytes);
-// Carriage return and form feed, then the buffer goes out; nothing for the screen.
+// Carriage return and form feed, then the buffer goes out; nothing for the screen. The next
+// line starts at the top of the new page, without a line feed. A second eject with nothing
+// sent since the first is not sent: a page that ejects before it starts, after a routine
+// ejected to begin it, gives no blank sheet.
 void EjectPage();
 // Sends what is buffered to the port now.
 void FlushOutput();

@@ -129,4 +129,3 @@ section 2 totals
 # Nothing follows a block or the totals on their page: the routine asks for this
 # section before every page eject and at the end.
 section 3 end
-|

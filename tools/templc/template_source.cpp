@@ -169,7 +169,11 @@ bool Compiler::Run(const std::string& text) {
     return Fail(header_line_, "the page declares " + std::to_string(out_.declared_sections) +
                                   " sections; the source has " + std::to_string(sections_.size()));
   }
-  for (const Section& s : sections_) {
+  // Only the last section may be empty: it starts at the end byte and prints nothing, for a
+  // routine that asks for it to close a page. An empty section before another would run on
+  // into the next one's lines.
+  for (size_t i = 0; i + 1 < sections_.size(); ++i) {
+    const Section& s = sections_[i];
     if (s.lines.empty()) return Fail(s.line, "section " + std::to_string(s.number) + " has no lines");
   }
   return Encode();

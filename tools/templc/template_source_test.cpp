@@ -126,6 +126,15 @@ TEST(TemplateCompiler, SectionTableAndEndByte) {
   EXPECT_EQ(t.sections[2].offset, 11u);
 }
 
+TEST(TemplateCompiler, AnEmptyLastSectionStartsAtTheEndByte) {
+  CompiledTemplate t = MustCompile(Page(2, "section 0\n|A\nsection 1\n"));
+  // "$!A|" NUL (its line ends section 0), 127, section 1 at offset 5 = the end byte, zero word.
+  EXPECT_EQ(t.bytes, std::string("$!A|\0\x7f\x05\x00\x00\x00", 10));
+  EXPECT_EQ(t.end, 5u);
+  ASSERT_EQ(t.sections.size(), 2u);
+  EXPECT_EQ(t.sections[1].offset, t.end);
+}
+
 TEST(TemplateCompiler, RightEdgeMarkAndTrailingBlanksDoNotPrint) {
   std::string line80(80, 'x');
   std::string body = "section 0\n|" + line80 + "|\n|ab      \n";
