@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "calc/calculate.h"
+#include "console/field_desc.h"
 #include "console/video.h"
 #include "platform/printer.h"
 #include "print/driver.h"
@@ -31,6 +32,8 @@
 #include "screens/area_1040b.h"
 #include "screens/area_prep.h"
 #include "screens/area_w010.h"
+#include "screens/screen_ids.h"
+#include "screens/screens.h"
 #include "store/screen_records_testing.h"
 #include "store/taxpayer.h"
 
@@ -463,6 +466,50 @@ TEST(Form1040Grid, TheDocumentListsExactlyTheFieldsOfBothTemplates) {
       EXPECT_LE(f.column + f.width, 73) << "beyond the last value column: " << Describe(f);
     }
     for (const GridField& f : doc) EXPECT_TRUE(fields.count(f)) << "not in the template: " << Describe(f);
+  }
+}
+
+// Every value a template takes from a stored screen, the taxpayer record or the preparer is
+// exactly one field of that screen: a slot of a numeric field, or the first byte and width of
+// a text field. A wrong slot or offset in a template would print another line's value.
+TEST(Form1040Grid, EveryStoredValueOfTheTemplatesIsAFieldOfItsScreen) {
+  struct Source {
+    char letter;
+    std::vector<int> screens;
+  };
+  const std::vector<Source> page1 = {{'F', {screens::kScreenE, screens::kScreenI, screens::kScreenA}},
+                                     {'f', {screens::kScreenE, screens::kScreenI, screens::kScreenA}},
+                                     {'a', {screens::kScreenTPI}}};
+  const std::vector<Source> page2 = {
+      {'F', {screens::kScreenT, screens::kScreenC, screens::kScreenO, screens::kScreenP}},
+      {'f', {screens::kScreenT, screens::kScreenC, screens::kScreenO, screens::kScreenP}},
+      {'a', {screens::kScreenTPI}},
+      {'d', {screens::kScreenPREP}}};
+  const std::pair<const PrintTemplate*, const std::vector<Source>*> pages[] = {{&tpl::kForm1040Page1, &page1},
+                                                                               {&tpl::kForm1040Page2, &page2}};
+  for (auto [t, sources] : pages) {
+    int lines = 0;
+    for (const GridField& f : TemplateFields(*t, lines)) {
+      if (f.letter == 'w') continue;  // filled by the print routine
+      const Source* source = nullptr;
+      for (const Source& s : *sources) {
+        if (s.letter == f.letter) source = &s;
+      }
+      ASSERT_NE(source, nullptr) << t->name << ": no screen for " << Describe(f);
+      bool found = false;
+      for (int index : source->screens) {
+        const screens::CompiledScreen& sc = screens::kScreens[index];
+        for (int i = 0; i < sc.text_block[screens::kTextBlockFieldCount]; ++i) {
+          const console::FieldDesc d = console::DecodeFieldDesc(sc.field_table + console::kFieldDescSize * static_cast<size_t>(i));
+          if (f.letter >= 'A' && f.letter <= 'Z') {
+            found |= console::IsNumericType(d.type) && d.area == f.place;
+          } else {
+            found |= !console::IsNumericType(d.type) && d.area - 1 == f.place && d.width == f.width;
+          }
+        }
+      }
+      EXPECT_TRUE(found) << t->name << ": " << Describe(f) << " is no field of its screen";
+    }
   }
 }
 
