@@ -20,6 +20,7 @@
 #include "console/video.h"
 #include "print/output.h"
 #include "print/pager.h"
+#include "print/settings.h"
 #include "print/template.h"
 #include "print/work_areas.h"
 #include "store/nav.h"
@@ -282,20 +283,6 @@ RunChoice g_choice;
 
 int Upper(int key) { return key >= 'a' && key <= 'z' ? key - 32 : key; }
 
-PrinterSettings SettingsOf(const store::OptionsRecord& o) {
-  PrinterSettings s;
-  std::string* strings[] = {&s.underline_on, &s.underline_off, &s.bold_on, &s.bold_off};
-  const int offsets[] = {store::opt::kUnderlineOn, store::opt::kUnderlineOff, store::opt::kBoldOn, store::opt::kBoldOff};
-  for (int i = 0; i < 4; ++i) {
-    const char* text = reinterpret_cast<const char*>(&o[static_cast<size_t>(offsets[i])]);
-    // The printer set-up refuses an invalid string; one that is invalid all the same sends nothing.
-    if (!console::ParseControlString(strings[i], std::string_view(text, store::opt::kControlLength))) strings[i]->clear();
-  }
-  s.bold_data = o[store::opt::kBoldData] != 0;
-  s.underline_alternate = o[store::opt::kUnderlineAlt] != 0;
-  return s;
-}
-
 // The answer of the file-name box: 1 with the path chosen, 0 for no destination.
 int FileNameKey(int col, int row) {
   static const int kEnds[] = {console::kKeyEnter, console::kKeyEsc, 0};
@@ -329,8 +316,7 @@ int DestinationKey(int, int) {
         g_choice.hand_off = false;  // the pages are shown as a proof instead
         return 1;
       case 'P': {
-        const uint8_t digit = store::Options()[store::opt::kPrinterPort];
-        g_choice.port = digit >= '1' && digit <= '3' ? digit - '1' : 0;
+        g_choice.port = OptionsPrinterPort(store::Options());
         g_choice.path = platform::PrinterPortName(g_choice.port);
         g_choice.destination = Destination::kPrinter;
         return 1;
@@ -450,7 +436,7 @@ void PrintRun(const PrintList* list) {
   // Opened only once every question is answered, so that an ESC leaves a file to be
   // overwritten as it was.
   if (!OpenDestination()) return;
-  Out().settings = g_choice.hand_off ? PrinterSettings{} : SettingsOf(o);
+  Out().settings = g_choice.hand_off ? PrinterSettings{} : SettingsFromOptions(o, nullptr);
   if (to_screen) {
     console::ClearLine(0, 23);
     console::SetCursor(0, 23);
