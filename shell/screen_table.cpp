@@ -5,7 +5,10 @@
 
 #include "screens/screens.h"
 #include "calc/handler_table.h"
+#include "shell/dispatch.h"
 #include "shell/keywait.h"
+#include "shell/menu.h"
+#include "store/setup.h"
 
 namespace shell {
 namespace {
@@ -25,6 +28,12 @@ struct Table {
     defs[screens::kScreenEXIT].handler = ExitHandler;
     // The handlers of the forms, the order blank and the complete calculation: the table of forms.
     for (const calc::FormDef& f : calc::Forms()) defs[f.screen].handler = f.handler;
+    // The set-up screens run their own loops, over the shell's key bar, menu and display options.
+    store::SetSetupServices({KeyBar, ScreenMenu, ApplyDisplayOptions});
+    defs[screens::kScreenCOLOR].handler = store::ColourSetupPage;
+    defs[screens::kScreenPRSU].handler = store::PrinterSelectionPage;
+    defs[screens::kScreenPRSU2].handler = store::CustomPrinterPage;
+    defs[screens::kScreenPREP].handler = store::PreparerSetupPage;
   }
 };
 

@@ -3,6 +3,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "console/services.h"
 #include "console/video.h"
@@ -20,6 +22,7 @@ constexpr uint8_t kBuiltInKey[kKeySize] = {'T', 'a', 'x', 'D', 'e', 's', 'k', '1
 uint8_t g_key[kKeySize];
 bool g_key_loaded = false;
 OptionsRecord g_options{};
+OptionsFileOps g_ops;
 
 void EnsureKey() {
   if (g_key_loaded) return;
@@ -39,9 +42,53 @@ void Put(OptionsRecord& r, int offset, const char* text, int width) {
   for (int i = 0; i < width; ++i) r[offset + i] = i < static_cast<int>(len) ? static_cast<uint8_t>(text[i]) : ' ';
 }
 
+bool IsLetterOrDigit(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+
+platform::Status OsRename(const std::string& from, const std::string& to) {
+  std::error_code ec;
+  std::filesystem::rename(from, to, ec);
+  if (ec) {
+    errno = ec.value();
+    return platform::Status::FromErrno(ec.value(), "rename " + from + " to " + to);
+  }
+  return platform::Status::Ok();
+}
+
+// The system error number behind a failed step: what the system call left, or EIO for a
+// failure that left none.
+int ErrorNumber(int err) { return err != 0 ? err : EIO; }
+
 }  // namespace
 
 OptionsRecord& Options() { return g_options; }
+
+void SetOptionsFileOps(const OptionsFileOps& ops) { g_ops = ops; }
+
+void SanitiseOptions(OptionsRecord& r) {
+  // The laser forms code names a file beside the program's, so it is letters and digits only.
+  bool code_ok = r[opt::kLaserCode] != ' ';
+  bool all_blank = true;
+  for (int i = 0; i < 4; ++i) {
+    const uint8_t c = r[opt::kLaserCode + i];
+    if (c != ' ') all_blank = false;
+    if (c != ' ' && !IsLetterOrDigit(c)) code_ok = false;
+  }
+  if (!code_ok || all_blank) Put(r, opt::kLaserCode, "", 4);
+  r[opt::kLaserInUse] = r[opt::kLaserCode] != ' ' ? 1 : 0;
+  if (r[opt::kPrinterPort] < '1' || r[opt::kPrinterPort] > '3') r[opt::kPrinterPort] = '1';
+  for (int at : {opt::kUnderlineOn, opt::kUnderlineOff, opt::kBoldOn, opt::kBoldOff}) {
+    std::string bytes;
+    const std::string text(reinterpret_cast<const char*>(&r[at]), opt::kControlLength);
+    if (!console::ParseControlString(&bytes, text)) Put(r, at, "", opt::kControlLength);
+  }
+  for (int at : {opt::kFormFeed, opt::kUnderlineAlt, opt::kBoldData, opt::kPauseEachForm}) r[at] = r[at] ? 1 : 0;
+  if (r[opt::kVideoMethod] < '1' || r[opt::kVideoMethod] > '3') r[opt::kVideoMethod] = '1';
+  if (r[opt::kColourChoice] != '1' && r[opt::kColourChoice] != '2') r[opt::kColourChoice] = '1';
+  for (int i = 0; i < opt::kPrinterNameLength; ++i) {
+    uint8_t& c = r[opt::kPrinterName + i];
+    if (c < 0x20 || c > 0x7E) c = ' ';
+  }
+}
 
 bool LoadOptionsKey(std::string* error) {
   g_key_loaded = true;
@@ -138,16 +185,49 @@ void ReadOptions() {
   if (!DecodeOptionsFile(bytes, &r)) {
     FileFatal(1101, "INVALID FILE FORMAT \"%s\", %d, %d", path.c_str(), err, static_cast<int>(bytes.size()));
   }
+  SanitiseOptions(r);
   g_options = r;
 }
 
 void WriteOptions() {
-  std::string path = console::SearchPath("TXPATH", kOptionsFileName);
+  const std::string path = console::SearchPath("TXPATH", kOptionsFileName);
+  const std::string fresh = path + ".new";
+  const size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "" : (slash == 0 ? "/" : path.substr(0, slash));
+  platform::FileSystem* fs = g_ops.fs ? g_ops.fs : platform::RealFileSystem();
+  auto rename = g_ops.rename ? g_ops.rename : OsRename;
   std::vector<uint8_t> bytes(g_options.begin(), g_options.begin() + kOptionsSize);
   ScrambleOptions(bytes.data(), bytes.size(), true);
+  auto fail = [&](int err) {
+    std::error_code ignored;
+    std::filesystem::remove(fresh, ignored);
+    FileFatal(1102, "ERROR WRITING FILE: \"%s\", %d", path.c_str(), ErrorNumber(err));
+  };
+  // The old file's permissions go to the new one; a link in its place is not followed.
+  std::error_code ec;
+  const std::filesystem::file_status old = std::filesystem::symlink_status(path, ec);
+  if (std::filesystem::is_symlink(old)) fail(ELOOP);
+  // A new file left by a write cut short is no options file.
+  std::filesystem::remove(fresh, ec);
   errno = 0;
-  platform::Status st = platform::WriteSmallFile(path, bytes, true);
-  if (!st.ok()) FileFatal(1102, "ERROR WRITING FILE: \"%s\", %d", path.c_str(), errno);
+  std::unique_ptr<platform::File> f;
+  if (!fs->Create(fresh, f).ok()) fail(errno);
+  if (std::filesystem::is_regular_file(old) && old.permissions() != std::filesystem::perms::unknown) {
+    std::filesystem::permissions(fresh, old.permissions(), std::filesystem::perm_options::replace, ec);
+    if (ec) fail(ec.value());
+  }
+  errno = 0;
+  size_t done = 0;
+  if (!f->WriteAt(0, bytes.data(), bytes.size(), &done).ok() || done != bytes.size()) fail(errno);
+  errno = 0;
+  if (!f->Sync().ok()) fail(errno);
+  errno = 0;
+  if (!f->Close().ok()) fail(errno);
+  errno = 0;
+  if (!rename(fresh, path).ok()) fail(errno);
+  // The new name is durable only with the directory.
+  errno = 0;
+  if (!fs->SyncDir(dir).ok()) FileFatal(1102, "ERROR WRITING FILE: \"%s\", %d", path.c_str(), ErrorNumber(errno));
 }
 
 }  // namespace store

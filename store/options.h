@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file.h"
+
 namespace store {
 
 // Offsets into the options record; characters are ASCII, flags bytes 0 or 1.
@@ -57,10 +59,31 @@ std::vector<uint8_t> EncodeDefaultOptionsFile();
 // Unscrambles file bytes; true when they are exactly 271 bytes holding the format id.
 bool DecodeOptionsFile(const std::vector<uint8_t>& bytes, OptionsRecord* out);
 
-// Reads the options file found through TXPATH into Options(); every failure ends the
-// program through FileFatal (1100 cannot open, 1101 invalid format).
+// The options file comes from outside: makes every value a later reader relies on sound. A
+// laser forms code of other than letters, digits and blanks, or one that begins with a blank,
+// becomes blank, and the laser-forms flag follows the code; a printer port other than 1..3
+// becomes 1; a control string that ParseControlString refuses becomes blank; the flags become
+// 0 or 1; a video method other than 1..3 and a colour set choice other than 1..2 become 1;
+// characters of the printer type name outside 20h..7Eh become blanks.
+void SanitiseOptions(OptionsRecord& r);
+
+// Reads the options file found through TXPATH into Options(), sanitised; every failure ends
+// the program through FileFatal (1100 cannot open, 1101 invalid format).
 void ReadOptions();
-// Writes Options() back; a failure ends the program through FileFatal 1102.
+// Writes Options() back; a failure ends the program through FileFatal 1102. The file is never
+// rewritten in place: the 271 bytes go to "TOPTN.DAT.new" beside it (the old file's
+// permissions, owner-only for a first file), which is synced and renamed over the old one
+// before the directory is synced, so a crash at any point leaves the old file or the new one.
+// A symbolic link in the file's place is refused.
 void WriteOptions();
+
+// The steps of WriteOptions, a seam for tests. fs creates, writes and syncs the new file and
+// syncs the directory; rename puts the new file in the old one's place in one step. Null
+// members stand for the real file system and the operating system's rename.
+struct OptionsFileOps {
+  platform::FileSystem* fs = nullptr;
+  platform::Status (*rename)(const std::string& from, const std::string& to) = nullptr;
+};
+void SetOptionsFileOps(const OptionsFileOps& ops);
 
 }  // namespace store
