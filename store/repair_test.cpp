@@ -220,6 +220,44 @@ TEST_F(Repairs, DamagedFilesAreRebuiltFromTheRecords) {
   }
 }
 
+// A return the repair changed may hold data newer than its calculation, so it waits for CALC
+// again (and prints nothing stale); a return the repair did not change keeps its status.
+TEST_F(Repairs, OnlyTheReturnsTheRepairChangedAreMarkedForCalculation) {
+  Populate(*this);
+  // Return 43 already waits for its calculation.
+  Nav().reference = 43;
+  ASSERT_EQ(GetRec(TaxpayerBuf(), sr::kTaxpayerScreenId, 0), 1);
+  TaxpayerBuf().text[tp::kCalcStatus] = 'C';
+  ASSERT_TRUE(PutRec(TaxpayerBuf(), true));
+  // Return 41's W-2 fails its CRC: the repair drops it, and 43's Schedule A likewise.
+  for (auto [reference, id] : {std::pair<int32_t, const char*>{41, "W010 A"}, {43, "A010  "}}) {
+    Nav().reference = reference;
+    ASSERT_EQ(GetRec(ScreenBuffer(), id, 0), 1);
+    Damage(ScreenBuffer().Nextp[0], [](uint8_t* rec) { rec[60] ^= 0x20; }, false);
+  }
+  Close();
+  RepairReport r = RunRepair();
+  ASSERT_TRUE(r.ok) << Lines(r);
+  EXPECT_EQ(r.dropped, 2) << Lines(r);
+  const std::string lines = Lines(r);
+  EXPECT_NE(lines.find("return 00041: marked to be calculated again"), std::string::npos) << lines;
+  EXPECT_EQ(lines.find("return 00042: marked"), std::string::npos) << lines;
+  EXPECT_EQ(lines.find("return 00043: marked"), std::string::npos) << lines;
+  Open();
+  ResetScreenRecords();
+  const std::pair<int32_t, char> expected[] = {{41, 'C'}, {42, ' '}, {43, 'C'}};
+  for (const auto& [reference, status] : expected) {
+    SCOPED_TRACE(reference);
+    Nav().reference = reference;
+    ASSERT_EQ(GetRec(TaxpayerBuf(), sr::kTaxpayerScreenId, 0), 1);
+    EXPECT_EQ(TaxpayerBuf().text[tp::kCalcStatus], status);
+  }
+  Nav().reference = 41;
+  EXPECT_EQ(Letters("W010 A", 0), 0);
+  Nav().reference = 42;
+  EXPECT_EQ(Letters("W010 C", 0), 500);
+}
+
 TEST_F(Repairs, ASoundDirectoryIsLeftAlone) {
   Populate(*this);
   Close();
