@@ -286,6 +286,8 @@ TEST_F(Form1040PrintTest, ProofPage2CarriesTheNoticeAndThePreparerTheIrsFormNeit
     const std::string bytes = Print(irs, PrinterSettings{});
     for (const char* piece : notice) EXPECT_EQ(bytes.find(piece) != std::string::npos, !irs) << piece;
     EXPECT_EQ(bytes.find("PAT PREPARER") != std::string::npos, !irs);
+    // The preparer record the screens show keeps its name.
+    EXPECT_EQ(std::string(store::Preparer().text + At(prep::kShortName), 12), "PAT PREPARER");
     // The rest of the preparer's block prints on both.
     for (const char* text : {"222-33-4444", "PREPARER AND SONS", "9 MAIN ST SPRINGFIELD IL", "36-1234567", kToday}) {
       EXPECT_NE(bytes.find(text), std::string::npos) << text;

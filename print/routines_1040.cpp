@@ -210,15 +210,24 @@ void PrintForm1040Page2() {
     Copy(w2::kSpouseOccupation, TaxpayerText() + At(tpi::kSpouseOccupation), tpi::kSpouseOccupationWidth);
   }
   // A preparer prints when the return names one (1..20) that is set up.
+  store::PreparerRecord& preparer = store::Preparer();
+  char* signature = preparer.text + At(prep::kShortName);
+  char name[prep::kShortNameWidth];
+  bool name_hidden = false;
   if (store::GetPrp(store::TaxpayerBuf().numeric[store::tp::kPreparerSlot]) == 1 && store::CurrentPreparer() > 0) {
-    store::PreparerRecord& preparer = store::Preparer();
     const char* today = TodayText();
     Copy(w2::kPreparerDate, today, static_cast<int>(strnlen(today, 8)));
     if (preparer.text[At(prep::kSelfEmployed)] == 'Y') *WorkText(w2::kSelfEmployed) = 'X';
-    // The IRS form leaves the signature line to the preparer's own hand.
-    if (IrsForm()) std::memset(preparer.text + At(prep::kShortName), ' ', prep::kShortNameWidth);
+    // The IRS form leaves the signature line to the preparer's own hand. The record is the
+    // one the screens show, so its name is blanked for this section only.
+    if (IrsForm()) {
+      std::memcpy(name, signature, sizeof name);
+      std::memset(signature, ' ', sizeof name);
+      name_hidden = true;
+    }
   }
   PrintSection(2);
+  if (name_hidden) std::memcpy(signature, name, sizeof name);
   SetClosingOverlay();
 }
 
