@@ -5,6 +5,7 @@
 // the printer, and the first failed write stops the batch with the message that names it.
 #include "tools/txutil/txutil_print.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -29,24 +30,33 @@ namespace {
 
 using Args = std::vector<std::string>;
 
-// A port that counts the bytes that reached the port under it.
+// What reached the port: bytes, and pages (every page ends with a form feed; a line never
+// holds one, its control bytes print as blanks).
+struct Sent {
+  uint64_t bytes = 0;
+  uint64_t pages = 0;
+};
+
+// A port that counts what reached the port under it into a count the caller keeps (the port
+// itself goes to the output state).
 class CountingPort final : public platform::PrinterPort {
  public:
-  explicit CountingPort(std::unique_ptr<platform::PrinterPort> port) : port_(std::move(port)) {}
+  CountingPort(std::unique_ptr<platform::PrinterPort> port, Sent* sent) : port_(std::move(port)), sent_(sent) {}
   platform::Status Write(const void* data, size_t n) override {
     platform::Status s = port_->Write(data, n);
-    if (s.ok()) *bytes_ += n;
+    if (s.ok()) {
+      const char* bytes = static_cast<const char*>(data);
+      sent_->bytes += n;
+      sent_->pages += static_cast<uint64_t>(std::count(bytes, bytes + n, '\f'));
+    }
     return s;
   }
   platform::Status Close() override { return port_->Close(); }
   const std::string& Name() const override { return port_->Name(); }
-  // The count lives with the caller: the port itself goes to the output state.
-  void CountInto(uint64_t* bytes) { bytes_ = bytes; }
 
  private:
   std::unique_ptr<platform::PrinterPort> port_;
-  uint64_t dropped_ = 0;
-  uint64_t* bytes_ = &dropped_;
+  Sent* sent_;
 };
 
 std::string Upper(std::string s) {
@@ -199,9 +209,8 @@ int Print(const Args& a, std::string& out, std::string& err) {
     err += "txutil print: " + error + "; nothing was printed\n";
     return 1;
   }
-  auto counting = std::make_unique<CountingPort>(std::move(port));
-  uint64_t bytes = 0;
-  counting->CountInto(&bytes);
+  Sent sent;
+  auto counting = std::make_unique<CountingPort>(std::move(port), &sent);
   const std::string name = counting->Name();
 
   // The run as the program holds it: its options, the date of the run, a terminal whose
@@ -216,7 +225,7 @@ int Print(const Args& a, std::string& out, std::string& err) {
 
   print::StartOutput(destination, std::move(counting));
   print::Out().settings = settings;
-  int printed = 0, skipped = 0, pages = 0, failures = 0;
+  int printed = 0, skipped = 0, failures = 0;
   for (int32_t ref : p.refs) {
     store::Nav().reference = ref;
     store::GetTp();
@@ -236,7 +245,6 @@ int Print(const Args& a, std::string& out, std::string& err) {
     if (r.stopped) break;
     if (r.pages == 0) err += "txutil print: return " + std::to_string(ref) + ": no data records found to print\n";
     ++printed;
-    pages += r.pages;
   }
   const bool output_ok = print::FinishOutput();
   if (!output_ok) err += "txutil print: " + print::OutputError() + "\n";
@@ -249,8 +257,8 @@ int Print(const Args& a, std::string& out, std::string& err) {
     err += "txutil print: " + error + "\n";
     return 1;
   }
-  out += "printed " + Count(static_cast<uint64_t>(printed), "return") + ", " + Count(static_cast<uint64_t>(pages), "page") +
-         ", " + Count(bytes, "byte") + " to " + name;
+  out += "printed " + Count(static_cast<uint64_t>(printed), "return") + ", " + Count(sent.pages, "page") + ", " +
+         Count(sent.bytes, "byte") + " to " + name;
   if (skipped > 0) out += "; " + std::to_string(skipped) + " skipped";
   if (!output_ok) out += "; the output failed";
   out += "\n";

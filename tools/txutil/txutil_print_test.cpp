@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -124,7 +125,10 @@ TEST_F(TxutilPrint, ABatchIsEachReturnPrintedAloneOneAfterTheOther) {
     seven.push_back("7");
     const std::string both = PrintToFile(batch);
     EXPECT_EQ(out_.rfind("printed 2 returns, ", 0), 0u) << what << out_;
-    EXPECT_NE(out_.find(", " + std::to_string(both.size()) + " bytes to "), std::string::npos) << what << out_;
+    const auto pages = std::count(both.begin(), both.end(), '\f');
+    EXPECT_NE(out_.find(", " + std::to_string(pages) + " pages, " + std::to_string(both.size()) + " bytes to "),
+              std::string::npos)
+        << what << out_;
     const std::string alone4 = PrintToFile(four), alone7 = PrintToFile(seven);
     ASSERT_FALSE(alone4.empty()) << what;
     EXPECT_EQ(both, alone4 + alone7) << what;
@@ -140,6 +144,7 @@ TEST_F(TxutilPrint, ABatchIsEachReturnPrintedAloneOneAfterTheOther) {
   ASSERT_EQ(Cmd({"print", "--pages", "P1040", "-o", path, data_, "4"}), 0) << err_;
   EXPECT_EQ(ReadFile(path), PrintToFile({"--pages", "P1040", "4"}));
   EXPECT_NE(PrintToFile({"--pages", "P1040", "4"}), alone4);
+  EXPECT_NE(PrintToFile({"--pages", "P1040", "--irs", "4"}), PrintToFile({"--pages", "P1040", "4"})) << "--proof is the default";
 }
 
 TEST_F(TxutilPrint, AReturnChangedSinceItsCalculationIsSkippedWithTheMessage) {
