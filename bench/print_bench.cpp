@@ -1,0 +1,285 @@
+// Benchmark of printing: the complete return ("PRALL") of one full return (every form of the
+// calculation's order stored, ten W-2s) into a print file, and txutil print of 1,000 returns
+// into one print file. Each reports the time per printed page and the bytes written beside
+// the bytes the printout needs: the bytes sent less the blanks that come right before a
+// carriage return, line feed or form feed (they move the print head and put nothing on the
+// paper), so "overhead" is what the line writer sends beyond the text, the margins, the
+// underlining, the control strings and the line and page ends.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "calc/calculate.h"
+#include "console/services.h"
+#include "console/video.h"
+#include "lio/lio.h"
+#include "platform/file.h"
+#include "platform/printer.h"
+#include "platform/sys.h"
+#include "print/driver.h"
+#include "print/output.h"
+#include "print/print_lists.h"
+#include "store/data_files.h"
+#include "store/fresh.h"
+#include "store/nav.h"
+#include "store/screen_records.h"
+#include "store/taxpayer.h"
+#include "tools/txutil/txutil_calc.h"
+#include "tools/txutil/txutil_commands.h"
+
+namespace {
+
+std::string g_root;
+
+std::string Root() {
+  if (g_root.empty()) platform::MakeTempDirectory("print_bench.", g_root);
+  return g_root;
+}
+
+// The printer settings of a dot-matrix printer with bold and underline codes, bold data and
+// underlined alternate lines on: every kind of control string the line writer sends.
+print::PrinterSettings EpsonSettings() {
+  print::PrinterSettings s;
+  s.underline_on = "\x1b-1";
+  s.underline_off = "\x1b-0";
+  s.bold_on = "\x1b" "E";
+  s.bold_off = "\x1b" "F";
+  s.bold_data = true;
+  s.underline_alternate = true;
+  return s;
+}
+
+// The bytes of a printout that put something on the paper or move it: all but the blanks
+// right before a carriage return, line feed or form feed.
+uint64_t BytesNeeded(const std::string& bytes) {
+  uint64_t needed = 0, blanks = 0;
+  for (char c : bytes) {
+    if (c == ' ') {
+      ++blanks;
+      continue;
+    }
+    if (c != '\r' && c != '\n' && c != '\f') needed += blanks;
+    blanks = 0;
+    ++needed;
+  }
+  return needed;
+}
+
+// The pages of a printout: its form feeds (every page ends with "\r\f").
+uint64_t PagesIn(const std::string& bytes) { return static_cast<uint64_t>(std::count(bytes.begin(), bytes.end(), '\f')); }
+
+// jobs: the jobs that printed (a W-2 worksheet of ten W-2s is one job of several pages), 0
+// when not known.
+void PrintCounters(benchmark::State& state, uint64_t jobs, uint64_t pages, uint64_t bytes, uint64_t needed) {
+  using benchmark::Counter;
+  // Seconds per page of the real time (shown with its SI prefix: "125us").
+  state.counters["time/page"] = Counter(static_cast<double>(pages), Counter::kIsRate | Counter::kInvert);
+  if (jobs) state.counters["jobs"] = Counter(static_cast<double>(jobs), Counter::kAvgIterations);
+  state.counters["pages"] = Counter(static_cast<double>(pages), Counter::kAvgIterations);
+  state.counters["bytes"] = Counter(static_cast<double>(bytes), Counter::kAvgIterations);
+  state.counters["needed"] = Counter(static_cast<double>(needed), Counter::kAvgIterations);
+  state.counters["overhead%"] = needed ? 100.0 * (static_cast<double>(bytes) - static_cast<double>(needed)) /
+                                             static_cast<double>(needed)
+                                       : 0;
+}
+
+// A fresh data directory on disk, open as the program holds it.
+class Dir {
+ public:
+  Dir() {
+    path_ = Root() + "/d" + std::to_string(++count_);
+    lio::lioInit();
+    std::string error;
+    if (!store::CreateFreshDataDir(path_, &error)) std::fprintf(stderr, "print_bench: %s\n", error.c_str());
+    store::ResetScreenRecords();
+    store::DataFiles& f = store::Files();
+    f.dir = path_;
+    f.TpSF = lio::lioOpen(path_ + "/" + store::kSearchFileName);
+    f.ScDF = lio::lioOpen(path_ + "/" + store::kScreenDataName);
+    f.ScKF = lio::lioOpen(path_ + "/" + store::kScreenKeyName);
+    f.PrF = lio::lioOpen(path_ + "/" + store::kPreparerFileName);
+    lio::lioLimit(f.ScDF, store::kScreenDataMaxRecord);
+  }
+  ~Dir() { Close(); }
+  void Close() {
+    store::DataFiles& f = store::Files();
+    for (int* h : {&f.TpSF, &f.ScDF, &f.ScKF, &f.PrF}) {
+      if (*h >= 0) lio::lioClose(*h);
+      *h = -1;
+    }
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  static inline int count_ = 0;
+  std::string path_;
+};
+
+void Put(const char* id, std::initializer_list<std::pair<int, int32_t>> slots, const char* text) {
+  store::ScreenBuf& b = store::ScreenBuffer();
+  store::GetRec(b, id, 0);
+  for (auto [slot, value] : slots) b.numeric[slot] = value;
+  std::memcpy(b.text, text, std::strlen(text));
+  b.changed = true;
+  store::PutRec(b, false);
+}
+
+void AddTaxpayer(int32_t ref, char status) {
+  store::Nav().reference = ref;
+  store::GetTp();
+  char* t = store::TaxpayerBuf().text;
+  std::memcpy(t, "SMITH ", 6);
+  t[store::tp::kFilingStatus] = status;
+  std::memcpy(t + store::tp::kName, "JOHN AND MARY SMITH", 19);
+  std::memcpy(t + store::tp::kTaxpayerSsn, "123-45-6789", 11);
+  std::memcpy(t + store::tp::kSpouseSsn, "987-65-4321", 11);
+  store::PutTp();
+  store::PutSrch("SMITH ");
+  store::GetTp();
+}
+
+// A W-2 in cents: its letter, whose it is, the wages and what follows from them.
+void AddW2(char letter, char owner, int32_t wages) {
+  char id[7] = "W010  ";
+  id[5] = letter;
+  char text[3] = {letter, owner, 0};
+  Put(id, {{12, wages}, {11, wages / 7}, {5, wages}, {1, wages * 62 / 1000}, {16, wages}, {3, wages * 145 / 10000},
+           {18, wages / 20}},
+      text);
+}
+
+// The full return of the calculation benchmark: married filing jointly, ten W-2s and an
+// instance of every form the calculation runs.
+void AddFullReturn(int32_t ref) {
+  AddTaxpayer(ref, '2');
+  for (int i = 0; i < 10; ++i) AddW2(static_cast<char>('A' + i), i % 2 ? 'S' : 'T', 2500000 + 100000 * i);
+  Put("4137AT", {{3, 1200}, {6, 1200}}, "T");
+  Put("4137AS", {{3, 800}, {6, 800}}, "S");
+  Put("C010 A", {{5, 40000}, {20, 12000}}, "AT  CONSULTING");
+  Put("F010 A", {{5, 9000}, {20, 4000}}, "AS  FARM");
+  Put("S010 T", {{3, 28000}}, "T");
+  Put("S010 S", {{3, 5000}}, "S");
+  Put("8606AT", {{2, 2000}}, "T");
+  Put("8606AS", {{2, 2000}}, "S");
+  const char* singles[] = {"W012  ", "2441A ", "B020  ", "B030  ", "2119A ", "D010  ", "D020  ", "D030  ",
+                           "W040  ", "W050  ", "W060  ", "1040A ", "1040B ", "A010  ", "8615A ", "6251A ",
+                           "R010  ", "W030  ", "2210A ", "W080  "};
+  for (const char* id : singles) Put(id, {{2, 1500}, {4, 250}, {9, 75}}, "Y");
+}
+
+// A port that keeps the bytes it is sent and writes them to the print file too.
+class TeePort final : public platform::PrinterPort {
+ public:
+  TeePort(std::unique_ptr<platform::PrinterPort> file, std::string* copy) : file_(std::move(file)), copy_(copy) {}
+  platform::Status Write(const void* data, size_t n) override {
+    copy_->append(static_cast<const char*>(data), n);
+    return file_->Write(data, n);
+  }
+  platform::Status Close() override { return file_->Close(); }
+  const std::string& Name() const override { return file_->Name(); }
+
+ private:
+  std::unique_ptr<platform::PrinterPort> file_;
+  std::string* copy_;
+};
+
+// "PRALL" of the full return into a print file, overwritten each time, as a print run sends
+// it after its questions. Arg: 0 a printer without control codes, 1 bold and underlining.
+void BM_CompleteReturnToFile(benchmark::State& state) {
+  const bool codes = state.range(0) != 0;
+  Dir dir;
+  AddFullReturn(1);
+  calc::CalculateReturn();
+  console::MakeDateTexts(platform::Now());
+  platform::Terminal* before = console::Con().terminal;
+  txutil::BatchTerminal terminal;
+  console::AttachTerminal(&terminal);
+  const std::string file = dir.path() + "/PRALL.PRN";
+  uint64_t jobs = 0, pages = 0, bytes = 0, needed = 0;
+  std::string sent;
+  for (auto _ : state) {
+    sent.clear();
+    std::unique_ptr<platform::PrinterPort> port;
+    if (!platform::OpenPrintFile(file, false, port).ok()) {
+      state.SkipWithError("cannot open the print file");
+      break;
+    }
+    print::StartOutput(print::Destination::kFile, std::make_unique<TeePort>(std::move(port), &sent));
+    print::Out().settings = codes ? EpsonSettings() : print::PrinterSettings{};
+    const print::JobsResult r = print::PrintJobs(print::CompleteList(), false);
+    if (!print::FinishOutput() || r.needs_calc || r.pages == 0) {
+      state.SkipWithError(r.needs_calc ? "the return needs a calculation" : "nothing was printed");
+      break;
+    }
+    jobs += static_cast<uint64_t>(r.pages);
+    bytes += sent.size();
+    state.PauseTiming();
+    pages += PagesIn(sent);
+    needed += BytesNeeded(sent);
+    state.ResumeTiming();
+  }
+  console::AttachTerminal(before);
+  PrintCounters(state, jobs, pages, bytes, needed);
+}
+BENCHMARK(BM_CompleteReturnToFile)->Arg(0)->Arg(1)->ArgName("codes")->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// txutil print of 1,000 calculated returns (a taxpayer record and one W-2 each) into one
+// print file: the command as a preparer runs it (lock, check, open, print, close).
+constexpr int kReturns = 1000;
+
+const std::string& BatchDir() {
+  static std::string path;
+  if (path.empty()) {
+    Dir dir;
+    for (int32_t ref = 1; ref <= kReturns; ++ref) {
+      AddTaxpayer(ref, ref % 3 == 0 ? '2' : '1');
+      AddW2('A', 'T', 3000000 + ref);
+    }
+    dir.Close();
+    path = dir.path();
+    std::string out, err;
+    if (txutil::Run({"calc", path}, out, err) != 0) std::fprintf(stderr, "print_bench: %s\n", err.c_str());
+  }
+  return path;
+}
+
+void BM_TxutilPrint1000(benchmark::State& state) {
+  const std::string& dir = BatchDir();
+  const std::string file = Root() + "/batch.prn";
+  std::vector<std::string> args = {"print", dir, "-o", file};
+  for (int32_t ref = 1; ref <= kReturns; ++ref) args.push_back(std::to_string(ref));
+  uint64_t pages = 0, bytes = 0, needed = 0;
+  for (auto _ : state) {
+    std::string out, err;
+    if (txutil::Run(args, out, err) != 0) {
+      state.SkipWithError(err.substr(0, 300).c_str());
+      break;
+    }
+    state.PauseTiming();
+    std::vector<uint8_t> printed;
+    platform::ReadSmallFile(file, 1u << 30, printed);
+    const std::string sent(printed.begin(), printed.end());
+    bytes += sent.size();
+    pages += PagesIn(sent);
+    needed += BytesNeeded(sent);
+    state.ResumeTiming();
+  }
+  PrintCounters(state, 0, pages, bytes, needed);
+}
+BENCHMARK(BM_TxutilPrint1000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  lio::lioInit();
+  if (!g_root.empty()) platform::RemoveDirectoryTree(g_root);
+  return 0;
+}
