@@ -16,28 +16,28 @@ using namespace screens;
 
 const FormDef kForms[] = {
     // Taxpayer Information.
-    {kScreenTPI, store::TaxpayerHandler, nullptr},
+    {kScreenTPI, store::TaxpayerHandler},
     // Wages, withholding and other income.
-    {kScreenORDER, OrderBlankHandler, nullptr},
-    {kScreenORD2, OrderBlankHandler, nullptr},
-    {kScreenW2, W2Handler, nullptr},
-    {kScreenW2T, W2TotalsHandler, nullptr},
-    {kScreenW2X, W2TotalsHandler, nullptr},
-    {kScreenOI, OtherIncomeHandler, nullptr},
-    {kScreen4137, Form4137Handler, nullptr},
-    {kScreen4137B, Form4137Handler, nullptr},
-    {kScreenSS, SupplementalHandler, nullptr},
-    {kScreenINV, InvoiceHandler, nullptr},
+    {kScreenORDER, OrderBlankHandler},
+    {kScreenORD2, OrderBlankHandler},
+    {kScreenW2, W2Handler},
+    {kScreenW2T, W2TotalsHandler},
+    {kScreenW2X, W2TotalsHandler},
+    {kScreenOI, OtherIncomeHandler},
+    {kScreen4137, Form4137Handler},
+    {kScreen4137B, Form4137Handler},
+    {kScreenSS, SupplementalHandler},
+    {kScreenINV, InvoiceHandler},
     // Form 1040: page 1 (E, I, A) and page 2 (T, C, O, P).
-    {kScreenE, Form1040Page1Handler, nullptr},
-    {kScreenI, Form1040Page1Handler, nullptr},
-    {kScreenA, Form1040Page1Handler, nullptr},
-    {kScreenT, Form1040Page2Handler, nullptr},
-    {kScreenC, Form1040Page2Handler, nullptr},
-    {kScreenO, Form1040Page2Handler, nullptr},
-    {kScreenP, Form1040Page2Handler, nullptr},
+    {kScreenE, Form1040Page1Handler},
+    {kScreenI, Form1040Page1Handler},
+    {kScreenA, Form1040Page1Handler},
+    {kScreenT, Form1040Page2Handler},
+    {kScreenC, Form1040Page2Handler},
+    {kScreenO, Form1040Page2Handler},
+    {kScreenP, Form1040Page2Handler},
     // The complete calculation.
-    {kScreenCALC, CalcScreenHandler, nullptr},
+    {kScreenCALC, CalcScreenHandler},
 };
 
 std::span<const FormDef> g_forms = kForms;

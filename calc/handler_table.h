@@ -1,6 +1,7 @@
 // The table of forms: the handler of every screen-table entry that the calculation library
-// serves (the data-entry screens, the order blank and the complete calculation), with the
-// print routine of each, and nothing else registers a handler of a form. Entries whose form
+// serves (the data-entry screens, the order blank and the complete calculation), and nothing
+// else registers a handler of a form. What F4 prints for a screen is the printing code's
+// (print/print_lists.h). Entries whose form
 // is not built yet are not in it (the shell shows them as not yet available).
 #pragma once
 
@@ -12,13 +13,9 @@ namespace calc {
 
 using console::Handler;
 
-// Prints the pages of the screen-table entry screen_index; false when there is nothing to print.
-using PrintRoutine = bool (*)(int screen_index);
-
 struct FormDef {
   int screen;          // screen-table index (screens::kScreen...)
   Handler handler;
-  PrintRoutine print;  // null until the printing code provides the form's pages
 };
 
 // Every entry of the table, in the order the families of forms list them.

@@ -59,7 +59,6 @@ int TestFormHandler(int code) {
   return 1;
 }
 
-bool TestFormPrint(int) { return true; }
 
 std::string Trimmed(const char* id) {
   std::string s(id, 5);
@@ -78,7 +77,7 @@ class AddingAForm : public store::testing::RecordsDir {
       if (f.screen != kTestFormScreen) without_.push_back(f);
     }
     with_ = without_;
-    with_.push_back({kTestFormScreen, TestFormHandler, TestFormPrint});  // the one row
+    with_.push_back({kTestFormScreen, TestFormHandler});  // the one row
     SetHandlerLookup(nullptr);
   }
   void TearDown() override {
@@ -144,7 +143,7 @@ TEST_F(AddingAForm, ItsHandlerAndOneRowMakeTheCalculationRunItInItsPlace) {
   SetForms(with_);
   EXPECT_EQ(HandlerFor(kTestFormScreen), &TestFormHandler);
   ASSERT_NE(FormFor(kTestFormScreen), nullptr);
-  EXPECT_EQ(FormFor(kTestFormScreen)->print, &TestFormPrint);
+  EXPECT_EQ(FormFor(kTestFormScreen)->handler, &TestFormHandler);
   CalculateReturn();
   EXPECT_EQ(g_seen.codes, std::vector<int>{console::kRecompute});
   EXPECT_EQ(g_seen.instance, InstanceId(kTestFormScreen).s);

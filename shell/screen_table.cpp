@@ -20,7 +20,7 @@ struct Table {
   Table() {
     for (int i = 0; i < kScreenCount; ++i) {
       const screens::CompiledScreen& c = screens::kScreens[i];
-      defs[i] = ScreenDef{c.text_block, c.text_block_size, c.field_table, nullptr, nullptr, c.menu_line};
+      defs[i] = ScreenDef{c.text_block, c.text_block_size, c.field_table, nullptr, c.menu_line};
     }
     // Information pages and the print pages wait for keys; the EXIT page asks to end.
     for (int i = screens::kScreenSIGN; i <= screens::kScreenINST2; ++i) defs[i].handler = KeyWaitHandler;

@@ -1,5 +1,6 @@
 // The screen table: every page the user can reach, in the fixed order of the screen menu
-// and of paging, each with its packed text, field table, handler, print list and menu line.
+// and of paging, each with its packed text, field table, handler and menu line. What F4
+// prints on a page is the printing code's (print/print_lists.h).
 #pragma once
 
 #include <cstddef>
@@ -13,15 +14,11 @@ namespace shell {
 // A screen's behaviour: called with a console::HandlerCode, answers a 16-bit value.
 using console::Handler;
 
-// The pages that F4 prints for a screen; defined by the printing code.
-struct PrintList;
-
 struct ScreenDef {
   const uint8_t* text_block;  // byte 0 fields, 1..6 screen id, 7 NUL, 8.. packed text
   size_t text_block_size;
   uint8_t* field_table;       // 6 bytes per field
   Handler handler;            // null: not yet available
-  const PrintList* print_list;  // null: F4 beeps
   const char* menu_line;      // kind, group, 5-character code, title
 };
 
