@@ -394,6 +394,24 @@ Status OpenPrintFile(const std::string& path, bool append, std::unique_ptr<Print
   return Status::Ok();
 }
 
+Status CheckPrintFileName(const std::string& path, bool* exists) {
+  *exists = false;
+  if (path.empty()) return Status::Error(StatusCode::kInvalid, "no print file name");
+  if (path.size() >= 4096) return Status::Error(StatusCode::kInvalid, "the print file name is too long");
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) {
+    const int err = errno;
+    if (err == ENOENT) return Status::Ok();  // created when the run starts
+    if (err == ENAMETOOLONG) return Status::Error(StatusCode::kInvalid, path + ": the name is too long");
+    return Status::FromErrno(err, path);
+  }
+  if (S_ISLNK(st.st_mode)) return Status::Error(StatusCode::kPermission, path + ": a symbolic link, not followed");
+  if (S_ISDIR(st.st_mode)) return Status::Error(StatusCode::kInvalid, path + ": a directory");
+  if (!S_ISREG(st.st_mode)) return Status::Error(StatusCode::kInvalid, path + ": not a regular file");
+  *exists = true;
+  return Status::Ok();
+}
+
 std::unique_ptr<PrinterPort> FilePort(std::unique_ptr<File> file, uint64_t offset, std::string name) {
   return std::make_unique<FilePortImpl>(std::move(file), offset, std::move(name));
 }

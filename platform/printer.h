@@ -57,6 +57,10 @@ Status OpenPrinterTarget(const std::string& label, const std::string& target,
 // followed), and anything that is not a regular file (a device, a FIFO) without touching
 // it. The port is named by the path.
 Status OpenPrintFile(const std::string& path, bool append, std::unique_ptr<PrinterPort>& out);
+// What OpenPrintFile would refuse, found without opening or creating anything: an empty or
+// too long name, a symbolic link, a directory, anything else that is not a regular file.
+// *exists tells whether a regular file of that name is there.
+Status CheckPrintFileName(const std::string& path, bool* exists);
 
 // A port over a file the caller opened (a print file, overwritten or appended): the bytes go
 // to the file from offset on; a short write is an error; Close closes the file.

@@ -273,6 +273,22 @@ TEST_F(PrinterTest, PrintFileNamesThatAreRefused) {
       EXPECT_NE(s.message().find(c.says), std::string::npos) << s.ToString();
     }
   }
+  // The check before any question refuses the same names, touching nothing; a missing file
+  // is no refusal (the run creates it, and its directory's absence shows when it opens).
+  for (const auto& c : cases) {
+    bool exists = true;
+    Status s = CheckPrintFileName(c.path, &exists);
+    EXPECT_FALSE(exists) << c.path;
+    if (c.path == Path("nodir/x.prn")) {
+      EXPECT_TRUE(s.ok()) << s.ToString();
+    } else {
+      EXPECT_FALSE(s.ok()) << c.path;
+      EXPECT_NE(s.message().find(c.says), std::string::npos) << s.ToString();
+    }
+  }
+  bool exists = false;
+  EXPECT_TRUE(CheckPrintFileName(Path("theirs"), &exists).ok());
+  EXPECT_TRUE(exists);
   EXPECT_EQ(Read(Path("theirs")), "keep");  // the link's target untouched
 }
 

@@ -283,6 +283,14 @@ RunChoice g_choice;
 
 int Upper(int key) { return key >= 'a' && key <= 'z' ? key - 32 : key; }
 
+// A refusal's reason in lines that fit a help box above the message box.
+std::vector<std::string> ReasonLines(const std::string& reason) {
+  constexpr size_t kWidth = 70;
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < reason.size() && lines.size() < 3; at += kWidth) lines.push_back(reason.substr(at, kWidth));
+  return lines;
+}
+
 // The answer of the file-name box: 1 with the path chosen, 0 for no destination.
 int FileNameKey(int col, int row) {
   static const int kEnds[] = {console::kKeyEnter, console::kKeyEsc, 0};
@@ -297,7 +305,15 @@ int FileNameKey(int col, int row) {
     return 1;
   }
   g_choice.path = console::SearchPath("TXPRINT", name);
-  const bool exists = platform::IsFile(g_choice.path) || platform::IsDirectory(g_choice.path);
+  // A name that cannot be printed into is refused before any question about it.
+  bool exists = false;
+  const platform::Status st = platform::CheckPrintFileName(g_choice.path, &exists);
+  if (!st.ok()) {
+    console::HelpBox(ReasonLines(st.message()), 3);
+    console::MessageBox("CAN'T OPEN PRINT FILE \"" + g_choice.path + "\"");
+    console::CloseHelp();
+    return 0;
+  }
   if (exists && !g_choice.append) return console::AskYesNo(18, "\"" + g_choice.path + "\" EXISTS, OVERWRITE");
   if (!exists && g_choice.append) return console::AskYesNo(18, "CREATE FILE \"" + g_choice.path + "\"");
   return 1;
@@ -359,14 +375,6 @@ int AskIrs() {
     if (key == 'P') return 0;
     console::Beep();
   }
-}
-
-// A refusal's reason in lines that fit a help box above the message box.
-std::vector<std::string> ReasonLines(const std::string& reason) {
-  constexpr size_t kWidth = 70;
-  std::vector<std::string> lines;
-  for (size_t at = 0; at < reason.size() && lines.size() < 3; at += kWidth) lines.push_back(reason.substr(at, kWidth));
-  return lines;
 }
 
 // Opens the chosen destination and starts the output; false (told) when it cannot be opened.

@@ -563,7 +563,8 @@ TEST_F(DriverTest, TheRunEndsWithItsMessageWhenItCannotPrint) {
       {"calculation needed", 'C', {}, "", "CALCULATION MUST BE DONE BEFORE PRINTING", false},
       {"every page empty", ' ', {kPageForm1040Page1, kPageForm1040Page2}, "Oempty.prn\nP",
        "NO DATA RECORDS FOUND TO PRINT", true},
-      {"a directory as print file", ' ', {}, "O.\nYP", "CAN'T OPEN PRINT FILE \"@\"", true},
+      // Refused at its name, before the overwrite question or the IRS one.
+      {"a directory as print file", ' ', {}, "O.\n\x1b", "CAN'T OPEN PRINT FILE \"@\"", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -578,6 +579,7 @@ TEST_F(DriverTest, TheRunEndsWithItsMessageWhenItCannotPrint) {
     if (size_t at = message.find('@'); at != std::string::npos) message.replace(at, 1, console::SearchPath("TXPRINT", "."));
     EXPECT_TRUE(Asked(message)) << ::testing::PrintToString(waits_);
     EXPECT_EQ(AskedAnything("Select: P=Printer"), c.destination_asked);
+    EXPECT_FALSE(AskedAnything("OVERWRITE"));
   }
 }
 
