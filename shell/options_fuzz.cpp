@@ -1,10 +1,15 @@
-// Arbitrary bytes read as an options file: decoding never overruns, and whatever record is
-// accepted, applying its display options leaves a colour table without invisible entries
-// beyond those the program starts with.
+// Arbitrary bytes read as an options file: decoding never overruns; the record as reading
+// leaves it has a port digit 1..3, a laser code of letters, digits and blanks and control
+// strings that convert; and applying its display options leaves a colour table without
+// invisible entries beyond those the program starts with.
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "console/services.h"
 #include "console/video.h"
 #include "shell/dispatch.h"
 #include "store/nav.h"
@@ -19,6 +24,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!ok) {
     rec.fill(0);
     for (size_t i = 0; i < size && i < rec.size(); ++i) rec[i] = data[i];
+  }
+  store::SanitiseOptions(rec);
+  namespace opt = store::opt;
+  if (rec[opt::kPrinterPort] < '1' || rec[opt::kPrinterPort] > '3') std::abort();
+  for (int i = 0; i < 4; ++i) {
+    const unsigned char c = rec[static_cast<size_t>(opt::kLaserCode + i)];
+    if (c != ' ' && !std::isalnum(c)) std::abort();
+  }
+  for (int at : {opt::kUnderlineOn, opt::kUnderlineOff, opt::kBoldOn, opt::kBoldOff}) {
+    std::string bytes_out;
+    const std::string_view text(reinterpret_cast<const char*>(&rec[static_cast<size_t>(at)]), opt::kControlLength);
+    if (!console::ParseControlString(&bytes_out, text)) std::abort();
   }
   store::Options() = rec;
   console::ResetConsole();
