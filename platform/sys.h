@@ -40,6 +40,12 @@ std::string ShellWord(const std::string& text);
 // The directory that holds the running executable, without a trailing "/" ("" if unknown).
 std::string ExecutableDirectory();
 
+// A regular file this process may execute.
+bool IsExecutableFile(const std::string& path);
+// Replaces the running program with the one at path (no search), handing it args (args[0]
+// first). Returns only when it could not be started, with the system's error number.
+int ReplaceProcess(const std::string& path, const std::vector<std::string>& args);
+
 // Takes an exclusive lock on a directory for as long as the process runs (or until
 // UnlockDirectory). Returns a handle >= 0, or -1 with a message when another process holds it
 // or the directory cannot be opened.

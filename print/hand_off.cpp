@@ -1,9 +1,5 @@
-// The hand-off to the graphic form printer; see hand_off.h. Replacing the process is the one
-// place of printing that calls the operating system directly (execv, access): there is no
-// platform service for it yet.
+// The hand-off to the graphic form printer; see hand_off.h.
 #include "print/hand_off.h"
-
-#include <unistd.h>
 
 #include <memory>
 
@@ -17,10 +13,7 @@ namespace print {
 namespace {
 
 int ExecProgram(const std::string& path, const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  return ::execv(path.c_str(), argv.data());
+  return platform::ReplaceProcess(path, args);
 }
 
 void LeaveTerminal() { console::Con().terminal->Close(); }
@@ -41,10 +34,6 @@ void ReturnTerminal() {
 
 constexpr HandOffServices kSystem{ExecProgram, LeaveTerminal, ReturnTerminal};
 const HandOffServices* g_services = &kSystem;
-
-bool IsExecutableFile(const std::string& path) {
-  return platform::IsFile(path) && !platform::IsDirectory(path) && ::access(path.c_str(), X_OK) == 0;
-}
 
 }  // namespace
 
@@ -69,7 +58,7 @@ std::vector<std::string> HandOffArguments(const HandOffRequest& r) {
 std::string FindGraphicPrinter(const std::string& executable_dir, const char* path_list) {
   if (!executable_dir.empty() && executable_dir[0] == '/') {
     std::string p = executable_dir + "/" + kGraphicPrinterProgram;
-    if (IsExecutableFile(p)) return p;
+    if (platform::IsExecutableFile(p)) return p;
   }
   std::string list = path_list ? path_list : "";
   for (size_t at = 0; at <= list.size();) {
@@ -80,7 +69,7 @@ std::string FindGraphicPrinter(const std::string& executable_dir, const char* pa
     if (dir.empty() || dir[0] != '/') continue;  // the current directory, or relative to it
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     std::string p = (dir == "/" ? "" : dir) + "/" + kGraphicPrinterProgram;
-    if (IsExecutableFile(p)) return p;
+    if (platform::IsExecutableFile(p)) return p;
   }
   return "";
 }
