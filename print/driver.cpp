@@ -4,6 +4,7 @@
 // character, the job letter).
 #include "print/driver.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -284,10 +285,21 @@ RunChoice g_choice;
 int Upper(int key) { return key >= 'a' && key <= 'z' ? key - 32 : key; }
 
 // A refusal's reason in lines that fit a help box above the message box.
+// Lines break at blanks; a word longer than a line (a long path) is cut.
 std::vector<std::string> ReasonLines(const std::string& reason) {
   constexpr size_t kWidth = 70;
   std::vector<std::string> lines;
-  for (size_t at = 0; at < reason.size() && lines.size() < 3; at += kWidth) lines.push_back(reason.substr(at, kWidth));
+  size_t at = 0;
+  while (at < reason.size() && lines.size() < 3) {
+    size_t n = std::min(kWidth, reason.size() - at);
+    if (at + n < reason.size()) {
+      const size_t blank = reason.rfind(' ', at + n);
+      if (blank != std::string::npos && blank > at) n = blank - at;
+    }
+    lines.push_back(reason.substr(at, n));
+    at += n;
+    while (at < reason.size() && reason[at] == ' ') ++at;
+  }
   return lines;
 }
 
