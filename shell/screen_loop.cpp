@@ -256,6 +256,10 @@ bool StartVisit(Visit& v) {
   if (v.kind == kMultiInstance) {
     v.mask |= kBarSearch;
     if (nav.selector == ' ' && !SelectorPrompt(v)) return false;
+    // Field 1 holds the instance's letter on every visit, also when the letter was chosen on
+    // an earlier page of the form: typed over, it would move the amounts to another instance.
+    f.first_offset = 1;
+    f.no_recalc_field = 1;
   } else {
     nav.screen_id[5] = ' ';  // only a multi-instance screen's id carries a selector letter
   }
