@@ -4,6 +4,7 @@
 
 #include "calc/calc_screen.h"
 #include "calc/form1040.h"
+#include "calc/itemized.h"
 #include "calc/order_blank.h"
 #include "calc/wages.h"
 #include "screens/screen_ids.h"
@@ -36,6 +37,21 @@ const FormDef kForms[] = {
     {kScreenC, Form1040Page2Handler},
     {kScreenO, Form1040Page2Handler},
     {kScreenP, Form1040Page2Handler},
+    // Itemized deductions: Schedule A (AM .. AW), Form 2106 (2106 .. 2106E), Form 3903.
+    {kScreenAM, ScheduleAHandler},
+    {kScreenAT, ScheduleAHandler},
+    {kScreenAI, ScheduleAHandler},
+    {kScreenAC, ScheduleAHandler},
+    {kScreenAO, ScheduleAHandler},
+    {kScreenAW, ScheduleAHandler},
+    {kScreen2106, Form2106Handler},
+    {kScreen2106B, Form2106Handler},
+    {kScreen2106C, Form2106Handler},
+    {kScreen2106D, Form2106Handler},
+    {kScreen2106E, Form2106Handler},
+    {kScreen3903, Form3903Handler},
+    {kScreen3903B, Form3903Handler},
+    {kScreen3903C, Form3903Handler},
     // The complete calculation.
     {kScreenCALC, CalcScreenHandler},
 };

@@ -76,7 +76,7 @@ inline constexpr int kTotalTax = 37;            // line 53 <- calculation screen
 inline constexpr int kOwedLessRefunded = 38;    // line 64 less line 62 <- calculation screen, txutil calc
 inline constexpr int kAppliedTo1992 = 39;       // line 63
 
-// --- Schedule A, not yet written ---
+// --- Schedule A (calc/schedule_a.cpp) ---
 inline constexpr int kScheduleATaxes = 40;         // line 8 <- Form 6251 line 5d
 inline constexpr int kItemizedLimitation = 41;     // limitation worksheet line 9 <- Form 6251 line 3
 inline constexpr int kScheduleALine24 = 42;        // line 24 <- Form 6251 line 5c
@@ -149,7 +149,7 @@ inline constexpr OwnerPair kSeEicEarnings = Pair(142);        // earnings counte
 inline constexpr OwnerPair kSeEarnings = Pair(144);           // Schedule SE line 3 plus optional-method amounts <- Form 2441
 inline constexpr OwnerPair kHalfSeTax = Pair(146);            // half of the self-employment tax <- IRA worksheets, Form 2441
 
-// --- Forms 2106, 2119, 3903, not yet written ---
+// --- Forms 2106, 3903 (calc/form2106.cpp, calc/form3903.cpp); Form 2119 not yet written ---
 inline constexpr OwnerPair kExcessReimbursements = Pair(76);  // Form 2106 excess reimbursements <- W-2 form (line 7 wages), W-2 totals, complete calculation (remark 16)
 inline constexpr OwnerPair kPerformingArtist = Pair(78);      // qualified performing artist expenses <- 1040 line 30, complete calculation (remark 16)
 inline constexpr OwnerPair kForm2106ScheduleA = Pair(80);     // expenses for Schedule A line 19 <- complete calculation (remark 16); Schedule A

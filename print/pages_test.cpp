@@ -23,6 +23,9 @@
 #include "print/template.h"
 #include "print/work_areas.h"
 #include "screens/area_0010.h"
+#include "screens/area_2106a.h"
+#include "screens/area_3903a.h"
+#include "screens/area_a010.h"
 #include "screens/area_4137a.h"
 #include "screens/area_o010.h"
 #include "screens/area_w010.h"
@@ -520,6 +523,97 @@ TEST_F(OrderBlankTest, CardNumberKeptOutOfTheInstancePrints) {
   auto pages = PrintPlain(kPageOrderBlank);
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_TRUE(Has(pages[0], "Card number 5500 0000 0000 0004"));
+}
+
+// --- Itemized deductions: Schedule A, Form 2106, Form 3903 ---
+
+// Schedule A of the calculated joint return, with the spouse's Form 2106 (line 19) and
+// moving expenses: golden; the handicapped employee's line only when it has an amount.
+TEST_F(PagesTest, ScheduleAGoldenAndItsHandicappedLine) {
+  namespace a = screens::area_a010;
+  StoreW2({'A', 'T', "ACME TOOL CO", 4500000, 500000, 4500000, 279000, 4500000, 65250});
+  Store(screens::kScreen2106, 'S', [](ScreenBuf& b) {
+    namespace f = screens::area_2106a;
+    b.text[f::kOwner - 1] = 'S';
+    b.numeric[f::kTravel] = 1800;
+  });
+  Store(screens::kScreen3903, ' ', [](ScreenBuf& b) {
+    b.numeric[screens::area_3903a::kHouseholdGoods] = 1200;
+    b.text[screens::area_3903a::kSaleIsHome - 1] = 'Y';
+  });
+  Store(screens::kScreenAM, ' ', [](ScreenBuf& b) {
+    Put(b.text + a::kMedicalDescription1 - 1, "ST JOHN'S HOSPITAL");
+    b.numeric[a::kMedical1] = 4000;
+    b.numeric[a::kRealEstateTaxes] = 1900;
+    b.numeric[a::kMortgage1098] = 6400;
+    b.numeric[a::kGiftKind1] = 1;
+    b.numeric[a::kGiftLimit1] = 50;
+    b.numeric[a::kGiftAmount1] = 700;
+  });
+  Calculate();
+  testing::ExpectGolden("pages_schedule_a_epson.txt", PrintEpson(kPageScheduleA));
+  auto pages = PrintPlain(kPageScheduleA);
+  ASSERT_EQ(pages.size(), 1u);
+  // AGI 45,000: medical 4,000 - 3,375; line 19 1,800 - 900; line 26 625 + 1,900 + 6,400 +
+  // 700 + 1,200 + 900.
+  EXPECT_EQ(AmountsOf(pages[0], "Medical and dental expenses"), (Words{"1", "4,000."}));
+  EXPECT_EQ(AmountsOf(pages[0], "Line 1 less line 3"), (Words{"4", "625."}));
+  EXPECT_EQ(AmountsOf(pages[0], "Moving expenses"), (Words{"18", "1,200."}));
+  EXPECT_EQ(AmountsOf(pages[0], "Line 21 less line 23"), (Words{"24", "900."}));
+  EXPECT_EQ(AmountsOf(pages[0], "Lines 4 through 25"), (Words{"26", "11,725."}));
+  EXPECT_FALSE(Has(pages[0], "Handicapped employee"));
+  Store(screens::kScreen2106, 'S', [](ScreenBuf& b) { b.text[screens::area_2106a::kHandicapped - 1] = 'Y'; });
+  Calculate();
+  pages = PrintPlain(kPageScheduleA);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(AmountsOf(pages[0], "Handicapped employee"), (Words{"25", "1,800."}));
+  // Not on file: nothing prints.
+  store::GetRec(store::ScreenBuffer(), calc::InstanceId(screens::kScreenAM, ' '), 0);
+  store::EraRec(store::ScreenBuffer());
+  Calculate();
+  EXPECT_TRUE(PrintPlain(kPageScheduleA).empty());
+}
+
+// Form 2106 pages of both owners, taxpayer first; the answers as marks and words, N/A for an
+// unanswered line 20; Form 3903 with the box of line 14.
+TEST_F(PagesTest, Form2106PagesOfEachOwnerAndForm3903) {
+  namespace f = screens::area_2106a;
+  for (char owner : {'S', 'T'}) {
+    Store(screens::kScreen2106, owner, [owner](ScreenBuf& b) {
+      b.text[f::kOwner - 1] = owner;
+      b.text[f::kPerformingArtist - 1] = owner == 'T' ? 'Y' : 'N';
+      b.text[f::kOtherVehicle - 1] = 'Y';
+      b.text[f::kEvidence - 1] = 'N';
+      if (owner == 'S') b.text[f::kOffDutyUse - 1] = 'N';
+      b.numeric[f::kTotalMiles1] = 12000;
+      b.numeric[f::kBusinessMiles1] = 9000;
+    });
+  }
+  Store(screens::kScreen3903, ' ', [](ScreenBuf& b) {
+    b.numeric[screens::area_3903a::kSaleExpenses] = 900;
+    b.text[screens::area_3903a::kSaleIsHome - 1] = 'N';
+  });
+  Calculate();
+  auto one = PrintPlain(kPageForm2106Page1);
+  ASSERT_EQ(one.size(), 2u);
+  EXPECT_TRUE(Has(one[0], "ROBERT J JOHNSON"));
+  EXPECT_TRUE(Has(one[1], "MARY K JOHNSON"));
+  EXPECT_TRUE(Has(one[0], "Qualified performing artist X"));
+  EXPECT_FALSE(Has(one[1], "Qualified performing artist X"));
+  EXPECT_EQ(AmountsOf(one[0], "Vehicle expense"), (Words{"1", "2,475."}));
+  auto two = PrintPlain(kPageForm2106Page2);
+  ASSERT_EQ(two.size(), 2u);
+  EXPECT_TRUE(Has(two[0], "personal purposes? ........ YES"));
+  EXPECT_TRUE(Has(two[0], "off duty permitted? N/A"));
+  EXPECT_TRUE(Has(two[1], "off duty permitted? NO"));
+  EXPECT_TRUE(Has(two[0], "deduction? ...................... NO"));
+  EXPECT_EQ(AmountsOf(two[0], "Percent of business use"), (Words{"15", "75.00", "%", "%"}));
+  EXPECT_EQ(AmountsOf(two[0], "27.5 cents"), (Words{"22", "2,475."}));
+  auto moving = PrintPlain(kPageForm3903);
+  ASSERT_EQ(moving.size(), 1u);
+  EXPECT_TRUE(Has(moving[0], "_ selling or exchanging") || Has(moving[0], "  selling or exchanging"));
+  EXPECT_TRUE(Has(moving[0], "X if nonowner, settling an unexpired lease"));
+  EXPECT_EQ(AmountsOf(moving[0], "Lines 4, 8 and 18"), (Words{"19", "900."}));
 }
 
 }  // namespace

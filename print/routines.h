@@ -14,5 +14,10 @@ void PrintOtherIncomeWorksheet();
 void PrintSupplementalSchedule();
 void PrintClientInvoice();
 void PrintExceptionReport();
+// Itemized deductions (print/routines_itemized.cpp).
+void PrintScheduleA();
+void PrintForm2106Page1();
+void PrintForm2106Page2();
+void PrintForm3903();
 
 }  // namespace print
