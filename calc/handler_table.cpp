@@ -5,6 +5,7 @@
 #include "calc/calc_screen.h"
 #include "calc/form1040.h"
 #include "calc/order_blank.h"
+#include "calc/schedule_e.h"
 #include "calc/wages.h"
 #include "screens/screen_ids.h"
 #include "store/taxpayer.h"
@@ -36,6 +37,12 @@ const FormDef kForms[] = {
     {kScreenC, Form1040Page2Handler},
     {kScreenO, Form1040Page2Handler},
     {kScreenP, Form1040Page2Handler},
+    // Schedule E: the properties by letter, the totals, partnerships, estates, summary.
+    {kScreenER, ScheduleERentalHandler},
+    {kScreenET, ScheduleETotalsHandler},
+    {kScreenEP, ScheduleEPartnershipsHandler},
+    {kScreenEE, ScheduleEEstatesHandler},
+    {kScreenES, ScheduleESummaryHandler},
     // The complete calculation.
     {kScreenCALC, CalcScreenHandler},
 };
