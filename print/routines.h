@@ -14,5 +14,8 @@ void PrintOtherIncomeWorksheet();
 void PrintSupplementalSchedule();
 void PrintClientInvoice();
 void PrintExceptionReport();
+// Schedule E (print/routines_schedule_e.cpp).
+void PrintScheduleEPage1();
+void PrintScheduleEPage2();
 
 }  // namespace print
