@@ -195,7 +195,7 @@ TEST_F(ScheduleE, TwentySixPropertiesAtTheEdgesOfTheRange) {
   EXPECT_EQ(Slot(er::kNotDeductible), kMax);
   EXPECT_EQ(Slot(er::kDeductibleLoss), 0);
   EXPECT_STREQ(kRemarkTexts[kRemarkScheduleETooLarge],
-               "A Schedule E amount is too large for the form; it stops at the largest amount.");
+               "A Schedule E amount is too large; it stops at the largest amount.");
 }
 
 TEST_F(ScheduleE, AnInstanceWithoutAPropertyLetterPublishesNothing) {
