@@ -10,6 +10,7 @@
 
 #include "calc/calc_state.h"
 #include "calc/framework.h"
+#include "calc/schedule_e.h"
 #include "calc/summary.h"
 #include "console/fields.h"
 #include "console/handler.h"
@@ -279,7 +280,9 @@ int CalculateReturn() {
   CalcInstance(form::kScheduleDSummary, false);
   CalcInstance(form::kPension, Sum(sum::kIraDistributions.taxpayer) != 0 || Sum(sum::kIraDistributions.spouse) != 0 ||
                                    Sum(sum::kIraTaxable.taxpayer) != 0 || Sum(sum::kIraTaxable.spouse) != 0);
-  // Schedule E: the properties, then the pages that total them; other income.
+  // Schedule E: the properties, then the pages that total them; other income. A letter with
+  // no property on file keeps no result (calc/schedule_e.h).
+  if (g_lookup(form::kScheduleERental)) ForgetRentalsNotOnFile();
   VisitEachStored(form::kScheduleERental);
   VisitEachStored(form::kScheduleETotals);
   VisitEachStored(form::kScheduleEPartnerships);

@@ -37,8 +37,8 @@ void FormatAmountText(char* field, int width, int32_t amount);
 extern const char* const kRemarkTexts[28];
 // A W-2 total (or a sum built on the W-2 totals) that does not fit a 32-bit amount.
 inline constexpr int kRemarkW2TotalTooLarge = 2;
-// Itemized deductions: a sum of Schedule A, Form 2106 or Form 3903 that does not fit a 32-bit
-// amount (saturated). The number is raised and stored; its text is still to be given.
+// An amount of a schedule or form (a sum of its entries or a rate product) that does not fit
+// a 32-bit amount: it stops at the end of the range, and the remark says so.
 inline constexpr int kRemarkAmountTooLarge = 4;
 // The remark list of one complete calculation: up to 20 numbers in the order raised, no
 // number twice; remarks are taken only while collecting is on.

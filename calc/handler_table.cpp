@@ -6,6 +6,7 @@
 #include "calc/form1040.h"
 #include "calc/itemized.h"
 #include "calc/order_blank.h"
+#include "calc/schedule_e.h"
 #include "calc/wages.h"
 #include "screens/screen_ids.h"
 #include "store/taxpayer.h"
@@ -52,6 +53,12 @@ const FormDef kForms[] = {
     {kScreen3903, Form3903Handler},
     {kScreen3903B, Form3903Handler},
     {kScreen3903C, Form3903Handler},
+    // Schedule E: the properties by letter, the totals, partnerships, estates, summary.
+    {kScreenER, ScheduleERentalHandler},
+    {kScreenET, ScheduleETotalsHandler},
+    {kScreenEP, ScheduleEPartnershipsHandler},
+    {kScreenEE, ScheduleEEstatesHandler},
+    {kScreenES, ScheduleESummaryHandler},
     // The complete calculation.
     {kScreenCALC, CalcScreenHandler},
 };

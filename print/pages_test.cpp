@@ -32,6 +32,10 @@
 #include "screens/area_w020.h"
 #include "screens/area_w080.h"
 #include "screens/area_w090.h"
+// Schedule E
+#include "screens/area_e010.h"
+#include "screens/area_e030.h"
+#include "screens/area_e050.h"
 #include "screens/screen_ids.h"
 #include "store/nav.h"
 #include "store/screen_records.h"
@@ -425,7 +429,7 @@ TEST_F(PagesTest, ExceptionReportRemarks) {
       {{0, 3}, {}},
       {{3, 12}, {3, 12}},
       {{3, 99, 12}, {3, 12}},
-      {{-7, 28, 1000000, 4, 27}, {27}},
+      {{-7, 28, 1000000, 4, 27}, {4, 27}},  // 4: a Schedule E amount beyond the range
       {{99, -1}, {}},
       {{1, 0, 7}, {1}},
   };
@@ -614,6 +618,182 @@ TEST_F(PagesTest, Form2106PagesOfEachOwnerAndForm3903) {
   EXPECT_TRUE(Has(moving[0], "_ selling or exchanging") || Has(moving[0], "  selling or exchanging"));
   EXPECT_TRUE(Has(moving[0], "X if nonowner, settling an unexpired lease"));
   EXPECT_EQ(AmountsOf(moving[0], "Lines 4, 8 and 18"), (Words{"19", "900."}));
+}
+
+
+// --- Schedule E: three properties a page, the totals on the last, page 2 after them ---
+
+struct Property {
+  char letter;
+  const char* kind;
+  char personal_use;
+  int32_t rents, royalties, mortgage_interest, depreciation;
+};
+
+class ScheduleEPagesTest : public PagesTest {
+ protected:
+  void StoreProperty(const Property& p, const char* description = "") {
+    namespace er = screens::area_e010;
+    Store(screens::kScreenER, p.letter, [&](ScreenBuf& b) {
+      b.text[er::kLetter - 1] = p.letter;
+      b.text[er::kPersonalUse - 1] = p.personal_use;
+      Put(b.text + er::kKind - 1, p.kind);
+      Put(b.text + er::kLocation - 1, "SPRINGFIELD, IL");
+      Put(b.text + er::kOther1Description - 1, description);
+      b.numeric[er::kRents] = p.rents;
+      b.numeric[er::kRoyalties] = p.royalties;
+      b.numeric[er::kMortgageInterest] = p.mortgage_interest;
+      b.numeric[er::kDepreciation] = p.depreciation;
+      if (description[0]) b.numeric[er::kOther1] = 100;
+    });
+  }
+  void StorePartnership() {
+    namespace ep = screens::area_e030;
+    Store(screens::kScreenEP, ' ', [](ScreenBuf& b) {
+      Put(b.text + ep::kPartnership1Name - 1, "JOHNSON FAMILY PARTNERS");
+      b.text[ep::kPartnership1Type - 1] = 'P';
+      b.text[ep::kPartnership1Foreign - 1] = 'N';
+      b.text[ep::kPartnership1AllAtRisk - 1] = 'Y';
+      Put(b.text + ep::kPartnership1Ein - 1, "37-7654321");
+      b.numeric[ep::kPartnership1NonpassiveIncome] = 4200;
+      b.numeric[ep::kPartnership1Section179] = 700;
+    });
+  }
+  // The Schedule E pages of the return, printed plain: one list of lines (without the
+  // margin) per page.
+  std::vector<std::vector<std::string>> PrintedPages(std::vector<PageId> pages) {
+    Print(pages, PrinterSettings{});
+    std::vector<std::vector<std::string>> out;
+    std::vector<std::string> lines;
+    std::string line;
+    auto end_line = [&] {
+      lines.push_back(line.substr(std::min<size_t>(line.size(), kDefaultLeftMargin)));
+      line.clear();
+    };
+    for (size_t i = 0; i < bytes_.size(); ++i) {
+      const char ch = bytes_[i];
+      if (ch == '\r' && i + 1 < bytes_.size() && bytes_[i + 1] == '\f') {
+        end_line();
+        out.push_back(lines);
+        lines.clear();
+        ++i;
+        if (i + 1 < bytes_.size() && bytes_[i + 1] == '\n') ++i;
+      } else if (ch == '\n') {
+        end_line();
+      } else if (ch != '\r') {
+        line += ch;
+      }
+    }
+    return out;
+  }
+};
+
+const Property kHouse{'A', "SINGLE FAMILY HOUSE", 'N', 9600, 0, 3100, 2500};
+const Property kDuplex{'B', "DUPLEX", 'Y', 14400, 0, 5200, 4100};
+const Property kMine{'D', "COAL ROYALTIES", ' ', 0, 1800, 0, 0};
+
+TEST_F(ScheduleEPagesTest, PropertiesAPageOneAndPartnershipsGolden) {
+  StoreProperty(kHouse, "GARDENING");
+  StoreProperty(kDuplex);
+  StoreProperty(kMine);
+  StorePartnership();
+  Store(screens::kScreenES, ' ', [](ScreenBuf& b) { b.numeric[screens::area_e050::kFarmRental] = 350; });
+  Calculate();
+  testing::ExpectGolden("pages_schedule_e_epson.txt",
+                        Print({kPageScheduleEPage1, kPageScheduleEPage2}, testing::EpsonSettings(true, true)));
+}
+
+// Which pages print, with which heading, column letters, totals and closing lines.
+TEST_F(ScheduleEPagesTest, GroupsOfThreeTheirHeadingsAndTheTotalsOnTheLast) {
+  struct Case {
+    std::string letters;  // stored properties
+    bool partnership;
+    // Per printed page: its first line's start, the column letters, whether the totals and
+    // the foot print, and the page named as the continuation ("" for none).
+    struct Page {
+      const char* heading;
+      const char* columns;
+      bool totals, foot;
+      const char* continues;
+    };
+    std::vector<Page> pages;
+  } kCases[] = {
+      {"A", false, {{"SCHEDULE E", "ABC", true, true, ""}}},
+      {"AB", false, {{"SCHEDULE E", "ABC", true, true, ""}}},
+      {"AD", false,
+       {{"SCHEDULE E", "ABC", false, true, "2"}, {"Schedule E (Form 1040) 1991, continued", "DEF", true, false, ""}}},
+      // H is in the third group; its page is the second printed, lettered D, E, F.
+      {"AH", false,
+       {{"SCHEDULE E", "ABC", false, true, "2"}, {"Schedule E (Form 1040) 1991, continued", "DEF", true, false, ""}}},
+      {"A", true,
+       {{"SCHEDULE E", "ABC", true, true, "2"}, {"Schedule E (Form 1040) 1991, continued", "", false, false, ""}}},
+      {"", true, {{"SCHEDULE E", "", false, true, ""}}},
+      {"", false, {}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.letters + (c.partnership ? " and a partnership" : ""));
+    Fresh();
+    MakeTaxpayer();
+    for (char l : c.letters) StoreProperty({l, "HOUSE", 'N', 1000, 0, 0, 0});
+    if (c.partnership) StorePartnership();
+    Calculate();
+    const auto printed = PrintedPages({kPageScheduleEPage1, kPageScheduleEPage2});
+    ASSERT_EQ(printed.size(), c.pages.size());
+    for (size_t p = 0; p < printed.size(); ++p) {
+      const auto& lines = printed[p];
+      const Case::Page& want = c.pages[p];
+      SCOPED_TRACE("page " + std::to_string(p + 1));
+      ASSERT_FALSE(lines.empty());
+      EXPECT_EQ(lines[0].rfind(want.heading, 0), 0u) << lines[0];
+      if (p > 0) {
+        EXPECT_TRUE(Has(lines, "Page  " + std::to_string(p + 1)));  // the page number right-aligned in two columns
+      }
+      std::string columns;
+      for (const std::string& l : lines) {
+        // Line 1's rows: the column letter at column 4, the kind of property from column 7.
+        if (l.size() >= 5 && l.rfind("    ", 0) == 0 && l[4] >= 'A' && l[4] <= 'Z' &&
+            (l.size() == 5 || l.substr(5, 2) == "  ")) {
+          columns += l[4];
+        }
+      }
+      EXPECT_EQ(columns, want.columns);
+      EXPECT_EQ(Has(lines, "24  Income: the positive amounts of line 22"), want.totals);
+      EXPECT_EQ(Has(lines, "For Paperwork Reduction Act Notice"), want.foot);
+      EXPECT_EQ(Has(lines, "Schedule E continues on page"), *want.continues != 0);
+      if (*want.continues) {
+        EXPECT_TRUE(Has(lines, std::string("Schedule E continues on page  ") + want.continues + "."));
+      }
+    }
+  }
+}
+
+// The last page-1 page carries the totals of all properties and lines 24 to 26; a description
+// of other expenses typed on any property of the page prints on its line.
+TEST_F(ScheduleEPagesTest, TheTotalsOfAllPropertiesAndTheSharedDescriptions) {
+  StoreProperty(kHouse);
+  StoreProperty(kDuplex, "POOL SERVICE");
+  StoreProperty(kMine);
+  Calculate();
+  const auto pages = PrintedPages({kPageScheduleEPage1});
+  ASSERT_EQ(pages.size(), 2u);
+  const auto& first = pages[0];
+  const auto& last = pages[1];
+  // A and B on the first page; D on the last, with the totals column over A, B and D.
+  EXPECT_EQ(AmountsOf(first, "Rents received"), (Words{"3", "9,600.", "14,400."}));
+  EXPECT_EQ(AmountsOf(last, "Rents received"), (Words{"3", "24,000."}));
+  EXPECT_EQ(AmountsOf(last, " 4  Royalties"), (Words{"4", "1,800.", "1,800."}));
+  EXPECT_EQ(AmountsOf(last, "Mortgage int."), (Words{"11", "8,300."}));
+  EXPECT_EQ(AmountsOf(last, "20  Depreciation"), (Words{"20", "6,600."}));
+  // Line 22: 9,600 - 5,600, and 14,400 - 9,400 with the 100 of pool service.
+  EXPECT_EQ(AmountsOf(first, "from 3 or 4"), (Words{"22", "4,000.", "5,000."}));
+  EXPECT_EQ(AmountsOf(last, "from 3 or 4"), (Words{"22", "1,800."}));
+  EXPECT_FALSE(Has(first, "24  Income"));
+  EXPECT_EQ(AmountsOf(last, "24  Income"), (Words{"24", "10,800."}));
+  EXPECT_EQ(AmountsOf(last, "Form 1040, line 18)"), (Words{"26", "10,800."}));
+  // B's description on the line of the page, in the first column's place.
+  EXPECT_TRUE(Has(first, "    POOL SERVICE"));
+  EXPECT_FALSE(Has(last, "POOL SERVICE"));
+  EXPECT_TRUE(Has(first, "rental value during the tax year?       A NO      B YES     C"));
 }
 
 }  // namespace

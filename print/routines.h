@@ -19,5 +19,8 @@ void PrintScheduleA();
 void PrintForm2106Page1();
 void PrintForm2106Page2();
 void PrintForm3903();
+// Schedule E (print/routines_schedule_e.cpp).
+void PrintScheduleEPage1();
+void PrintScheduleEPage2();
 
 }  // namespace print

@@ -17,6 +17,9 @@
 #include "platform/keys.h"
 #include "screens/area_w020.h"
 #include "screens/area_w090.h"
+// Schedule E
+#include "screens/area_e010.h"
+#include "screens/area_e030.h"
 #include "store/check.h"
 #include "store/data_files.h"
 #include "store/fresh.h"
@@ -181,6 +184,92 @@ TEST(Batch, ImportAndTxutilCalcGiveTheStoredResultsOfTheScreensForOtherIncome) {
   EXPECT_TRUE(store::CheckDataDir(batch_dir.path()).ok());
 
   // Calculated again, the batch path writes nothing.
+  out.clear();
+  ASSERT_EQ(txutil::Run({"calc", batch_dir.path()}, out, err), 0) << err;
+  EXPECT_NE(out.find("calculated 1 return, 0 records written"), std::string::npos) << out;
+}
+
+
+// --- Schedule E: the properties and the partnerships typed on their screens ---
+
+namespace er = screens::area_e010;
+namespace ep = screens::area_e030;
+
+// Return 5, single: property A, rents 9,600 less 300 of advertising; property B, a rental
+// loss of 2,000 (6,000 of rents, 6,000 of advertising, 2,000 of depreciation) of which 500 is
+// not deductible; a partnership with 800 of nonpassive income. Not calculated.
+std::vector<int> EnterScheduleE() {
+  return Cat({{kKeyF1}, Entry("TPI"), Entry("5"), {'x'},
+              Entry("lee"), Entry("PAT LEE"), Entry("111-22-3333"), Enters(5),
+              Entry("PAT"), Enters(3), Entry("1"),
+              {kKeyF1}, Entry("ER"), Entry("A"), Entry("HOUSE"), Entry("SPRINGFIELD"), Entry("N"),
+              Entry("9600"), Enters(1), Entry("300"),
+              {kKeyF2}, Entry("B"), Entry("DUPLEX"), Entry("DECATUR"), Entry("N"),
+              Entry("6000"), Enters(1), Entry("6000"), Enters(22), Entry("2000"), Entry("500"),
+              {kKeyF1}, Entry("EP"), Entry("LEE PARTNERS"), Entry("P"), Enters(32), Entry("800"),
+              kExitYes});
+}
+
+TEST(Batch, ImportAndTxutilCalcGiveTheStoredResultsOfTheScreensForScheduleE) {
+  DataDir screen_dir, batch_dir;
+  Result typed = RunProgram({{}, EnterScheduleE()}, screen_dir);
+  ASSERT_EQ(typed.exit_status, 0) << typed.error_output;
+
+  std::string file, err;
+  ASSERT_EQ(txutil::Run({"export", screen_dir.path()}, file, err), 0) << err;
+  const std::string path = batch_dir.path() + "/.return.json";
+  std::ofstream(path) << file;
+  std::string out;
+  ASSERT_EQ(txutil::Run({"import", batch_dir.path(), path}, out, err), 0) << err;
+  // A file written elsewhere: the typed amounts only, no line computed on the screens and no
+  // Schedule E result in Summary.
+  Open(batch_dir.path());
+  store::Nav().reference = kRef;
+  store::ScreenBuf& b = store::ScreenBuffer();
+  store::UseRec(b);
+  for (const char* id : {"E010 A", "E010 B"}) {
+    ASSERT_EQ(store::GetRec(b, id, 0), 1) << id;
+    for (int slot : {er::kExpenses, er::kTotalExpenses, er::kIncomeOrLoss, er::kDeductibleLoss, 30}) b.numeric[slot] = 0;
+    b.changed = true;
+    ASSERT_TRUE(store::PutRec(b, false));
+  }
+  ASSERT_EQ(store::GetRec(b, "E030  ", 0), 1);
+  ASSERT_EQ(b.numeric[ep::kPartnershipTotal], 800);
+  for (int slot = ep::kNonpassiveIncomeTotal; slot <= ep::kPartnershipTotal; ++slot) b.numeric[slot] = 0;
+  b.changed = true;
+  ASSERT_TRUE(store::PutRec(b, false));
+  ASSERT_EQ(store::GetTp(), 1);
+  for (int k = calc::sum::kScheduleEFlags; k <= calc::sum::kScheduleETotal; ++k) store::Summary()[k] = 0;
+  store::Summary()[calc::sum::RentalProperty(0)] = store::Summary()[calc::sum::RentalProperty(1)] = 0;
+  ASSERT_TRUE(store::PutTp());
+  Close();
+
+  Result calc = RunProgram({{"-N5", "-SCALC"}, kExitYes}, screen_dir);
+  ASSERT_EQ(calc.exit_status, 0) << calc.error_output;
+  out.clear();
+  ASSERT_EQ(txutil::Run({"calc", batch_dir.path()}, out, err), 0) << err;
+
+  Instances by_screen = ReadAll(screen_dir.path());
+  Instances by_batch = ReadAll(batch_dir.path());
+  // 9,300 of A, 1,500 of B's loss deductible, 800 of the partnership: 8,600 on line 18.
+  for (const Instances* all : {&by_screen, &by_batch}) {
+    EXPECT_EQ(Summary(*all, calc::sum::RentalProperty(0)), 9300);
+    EXPECT_EQ(Summary(*all, calc::sum::RentalProperty(1)), -1500);
+    EXPECT_EQ(Summary(*all, calc::sum::kPartnerships), 800);
+    EXPECT_EQ(Summary(*all, calc::sum::kScheduleETotal), 8600);
+    EXPECT_EQ(Summary(*all, calc::sum::kAgi), 8600);
+    EXPECT_EQ(Slot(*all, "00005E010 B0000", er::kDeductibleLoss), -1500);
+    EXPECT_EQ(Slot(*all, "00005E010 B0000", er::kNotDeductible), 500);
+    EXPECT_EQ(Slot(*all, "00005E010 B0000", er::kDepreciation), 2000);
+    EXPECT_EQ(Slot(*all, "00005E030  0000", ep::kPartnership1NonpassiveIncome), 800);
+  }
+  EXPECT_EQ(by_screen.size(), by_batch.size());
+  for (const auto& [key, bytes] : by_screen) {
+    auto it = by_batch.find(key);
+    ASSERT_NE(it, by_batch.end()) << key << " only after the screen";
+    EXPECT_TRUE(it->second == bytes) << key << " differs";
+  }
+  EXPECT_TRUE(store::CheckDataDir(batch_dir.path()).ok());
   out.clear();
   ASSERT_EQ(txutil::Run({"calc", batch_dir.path()}, out, err), 0) << err;
   EXPECT_NE(out.find("calculated 1 return, 0 records written"), std::string::npos) << out;
