@@ -256,16 +256,13 @@ void ScheduleETotal(int32_t bits) {
 
 void ForgetRentalsNotOnFile() {
   const std::string letters = store::ListSel(InstanceId(screens::kScreenER, ' '));
-  bool cleared = false;
   for (int l = 0; l < sum::kRentalProperties; ++l) {
     if (letters.find(static_cast<char>('A' + l)) != std::string::npos) continue;
-    const int32_t bit = int32_t{1} << l;
-    if (Sum(sum::RentalProperty(l)) == 0 && (Sum(sum::kScheduleEFlags) & bit) == 0) continue;
     Sum(sum::RentalProperty(l)) = 0;
-    Sum(sum::kScheduleEFlags) &= ~bit;
-    cleared = true;
+    Sum(sum::kScheduleEFlags) &= ~(int32_t{1} << l);
   }
-  if (!cleared) return;
+  // Totalled on every calculation, so that a total beyond the range raises its remark each
+  // time, not only on the calculation that cleared something.
   TotalRentals();
   Sum(sum::kScheduleETotal) = Fit(int64_t{Sum(sum::kRentalGains)} + Sum(sum::kRentalLosses) + Sum(sum::kPartnerships) +
                                   Sum(sum::kEstates) + Sum(sum::kScheduleESummary));

@@ -29,7 +29,8 @@ int ScheduleESummaryHandler(int code);
 void ScheduleETotal(int32_t bits);
 
 // The complete calculation, before it visits the stored properties: the result and
-// presence bit of every letter with no property on file are cleared, and the totals follow.
+// presence bit of every letter with no property on file are cleared, and the totals are
+// worked out again from the 26 results.
 // A result can be left behind by an instance that moved to another letter or went away
 // without its screen's erase; it would otherwise count as a property for good.
 void ForgetRentalsNotOnFile();

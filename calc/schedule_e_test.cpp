@@ -497,5 +497,27 @@ TEST_F(ScheduleE, TheCompleteCalculationWithScheduleEStored) {
   EXPECT_FALSE(LastCalcReport().taxpayer_changed);
 }
 
+
+// A Schedule E total beyond the range, from amounts no calculation changes (the pages' results
+// as imported, no property on file), raises its remark on every calculation: the second one
+// stores the same remark list and writes nothing.
+TEST_F(ScheduleE, AnOverflowingTotalRaisesItsRemarkOnEveryCalculation) {
+  Sum(sum::kPartnerships) = kMax;
+  Sum(sum::kEstates) = kMax;
+  Sum(sum::RentalProperty(4)) = 77;  // E: no property on file
+  ASSERT_TRUE(store::PutTp());
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    CalculateReturn();
+    EXPECT_EQ(Sum(sum::RentalProperty(4)), 0);
+    EXPECT_EQ(Sum(sum::kScheduleETotal), kMax);
+    bool raised = false;
+    for (int i = 0; i < Remarks().count; ++i) raised |= Remarks().numbers[i] == kRemarkScheduleETooLarge;
+    EXPECT_TRUE(raised);
+  }
+  EXPECT_EQ(LastCalcReport().instances_written, 0);
+  EXPECT_FALSE(LastCalcReport().taxpayer_changed);
+}
+
 }  // namespace
 }  // namespace calc
