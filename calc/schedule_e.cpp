@@ -48,7 +48,7 @@ constexpr int kSharedFields = 5;
 // Properties printed on one page.
 constexpr int kPropertiesPerPage = 3;
 
-int32_t Fit(int64_t v) { return FitAmount(v, kRemarkScheduleETooLarge); }
+int32_t Fit(int64_t v) { return FitAmount(v, kRemarkAmountTooLarge); }
 // A loss or deduction typed with either sign, as the positive amount the form adds.
 int32_t Positive(int32_t v) { return v < 0 ? Clamp(-int64_t{v}) : v; }
 int64_t Sum64(int first, int last) {

@@ -35,7 +35,5 @@ void ScheduleETotal(int32_t bits);
 // without its screen's erase; it would otherwise count as a property for good.
 void ForgetRentalsNotOnFile();
 
-// A Schedule E amount beyond the 32-bit range (remark 4); it stops at the largest amount.
-inline constexpr int kRemarkScheduleETooLarge = 4;
 
 }  // namespace calc

@@ -181,7 +181,7 @@ TEST_F(ScheduleE, TwentySixPropertiesAtTheEdgesOfTheRange) {
     EXPECT_EQ(Sum(sum::kRentalLosses), c.losses);
     EXPECT_EQ(Sum(sum::kScheduleETotal), c.gains == 0 ? c.losses : c.gains);
     ASSERT_GE(Remarks().count, 1);
-    EXPECT_EQ(Remarks().numbers[0], kRemarkScheduleETooLarge);
+    EXPECT_EQ(Remarks().numbers[0], kRemarkAmountTooLarge);
   }
   // Eighteen expenses at the largest amount: line 19 stops there.
   Fresh(screens::kScreenER, 'Q');
@@ -194,8 +194,8 @@ TEST_F(ScheduleE, TwentySixPropertiesAtTheEdgesOfTheRange) {
   EXPECT_EQ(Slot(er::kIncomeOrLoss), -kMax);
   EXPECT_EQ(Slot(er::kNotDeductible), kMax);
   EXPECT_EQ(Slot(er::kDeductibleLoss), 0);
-  EXPECT_STREQ(kRemarkTexts[kRemarkScheduleETooLarge],
-               "A Schedule E amount is too large; it stops at the largest amount.");
+  EXPECT_STREQ(kRemarkTexts[kRemarkAmountTooLarge],
+               "An amount is too large for its form; it stops at the largest amount.");
 }
 
 TEST_F(ScheduleE, AnInstanceWithoutAPropertyLetterPublishesNothing) {
@@ -512,7 +512,7 @@ TEST_F(ScheduleE, AnOverflowingTotalRaisesItsRemarkOnEveryCalculation) {
     EXPECT_EQ(Sum(sum::RentalProperty(4)), 0);
     EXPECT_EQ(Sum(sum::kScheduleETotal), kMax);
     bool raised = false;
-    for (int i = 0; i < Remarks().count; ++i) raised |= Remarks().numbers[i] == kRemarkScheduleETooLarge;
+    for (int i = 0; i < Remarks().count; ++i) raised |= Remarks().numbers[i] == kRemarkAmountTooLarge;
     EXPECT_TRUE(raised);
   }
   EXPECT_EQ(LastCalcReport().instances_written, 0);

@@ -429,7 +429,7 @@ TEST_F(PagesTest, ExceptionReportRemarks) {
       {{0, 3}, {}},
       {{3, 12}, {3, 12}},
       {{3, 99, 12}, {3, 12}},
-      {{-7, 28, 1000000, 4, 27}, {4, 27}},  // 4: a Schedule E amount beyond the range
+      {{-7, 28, 1000000, 4, 27}, {4, 27}},  // 4: an amount beyond the range of its form
       {{99, -1}, {}},
       {{1, 0, 7}, {1}},
   };
