@@ -46,6 +46,12 @@ bool IsExecutableFile(const std::string& path);
 // first). Returns only when it could not be started, with the system's error number.
 int ReplaceProcess(const std::string& path, const std::vector<std::string>& args);
 
+// graform --png from txutil: runs the program at path (no search) with args (args[0] first)
+// as a child process and waits for it; its standard output and error are collected into
+// *output. Returns its exit status, 128 + the signal that ended it, or -1 with the reason in
+// *output when it could not be started.
+int RunProgram(const std::string& path, const std::vector<std::string>& args, std::string* output);
+
 // Takes an exclusive lock on a directory for as long as the process runs (or until
 // UnlockDirectory). Returns a handle >= 0, or -1 with a message when another process holds it
 // or the directory cannot be opened.

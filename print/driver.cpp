@@ -491,6 +491,9 @@ JobsResult PrintJobs(const PrintList& list, bool irs) {
   }
   JobSettings js;
   js.irs = irs && jobs.has_irs;
+  // txutil print --png: the dot-matrix list writes the values file as the hand-off run does
+  // (margin 0, an eject after each page and none before).
+  js.hand_off = list.hand_off;
   r.pages = RunJobs(jobs, js);
   r.stopped = Stopped();
   return r;

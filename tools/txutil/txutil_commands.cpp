@@ -239,7 +239,8 @@ const Command kCommands[] = {
     {"show", "DIR REF [--form CODE]", 2, kMany, Show, "print a return form by form as its screens show it"},
     {"status", "DIR", 1, 1, Status, "one line per return: filing status, calculated or C, remarks, refund or owed"},
     {"print", "DIR REF... [-o FILE] [options]", 2, kMany, Print,
-     "print returns to the set-up's printer or -o FILE (--pages P1040|PRALL, --irs|--proof, --append)"},
+     "print returns to the set-up's printer or -o FILE (--pages P1040|PRALL, --irs|--proof, --append;"
+     " --png FILE: Form 1040 as images)"},
 };
 
 // What "txutil help COMMAND" adds to the command's line of the usage.
@@ -312,7 +313,11 @@ const CommandHelp kHelp[] = {
      "pager, no question and no pause to mount a form. Every return must be on file before\n"
      "anything is printed; a return changed since its last calculation is not printed (run\n"
      "txutil calc first) and the exit status is then 1, as when the output fails. The last line\n"
-     "counts the returns and pages printed and the bytes sent. Nothing is written to DIR.\n"},
+     "counts the returns and pages printed and the bytes sent. Nothing is written to DIR.\n"
+     "With --png FILE (one return) Form 1040 is written as the dot-matrix print screen hands\n"
+     "it over, into GRAFORM.TXT in DIR, and the graphic printer graform (found beside txutil,\n"
+     "else on PATH) draws both pages from it as PNG images FILE-1.png and FILE-2.png (the page\n"
+     "number goes before FILE's extension).\n"},
 };
 
 // How DIR is recognised as left out: a command of DIR alone, of DIR and reference numbers (a
@@ -328,7 +333,9 @@ DirRule RuleOf(const std::string& name) {
 
 // An option: "--x", or print's "-o". The options that take the argument after them as their value.
 bool IsOption(const std::string& s) { return (s.size() > 2 && s.compare(0, 2, "--") == 0) || s == "-o"; }
-bool TakesValue(const std::string& s) { return s == "--form" || s == "--pages" || s == "-o"; }
+bool TakesValue(const std::string& s) {
+  return s == "--form" || s == "--pages" || s == "-o" || s == "--png";  // --png: print's image files
+}
 
 // The arguments that are not options.
 std::vector<std::string> Plain(const Args& rest) {

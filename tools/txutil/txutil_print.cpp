@@ -16,6 +16,7 @@
 #include "platform/printer.h"
 #include "platform/sys.h"
 #include "print/driver.h"
+#include "print/hand_off.h"
 #include "print/output.h"
 #include "print/print_lists.h"
 #include "print/settings.h"
@@ -76,6 +77,7 @@ struct PrintArgs {
   bool to_file = false;
   std::string file;
   bool append = false;
+  std::string png;  // --png FILE: Form 1040 drawn by the graphic printer into FILE-1/-2
 };
 
 // The arguments after DIR; false with the message of the first mistake.
@@ -108,6 +110,12 @@ bool ParseArgs(const Args& a, PrintArgs* p, std::string* error) {
       p->irs = s == "--irs";
     } else if (s == "--append") {
       p->append = true;
+    } else if (s == "--png") {
+      if (!has_value || a[i + 1].empty()) {
+        *error = "--png takes the name of the image files";
+        return false;
+      }
+      p->png = a[++i];
     } else if (s.rfind("-", 0) == 0 && s.size() > 1) {
       *error = "unknown option \"" + s + "\"";
       return false;
@@ -131,6 +139,15 @@ bool ParseArgs(const Args& a, PrintArgs* p, std::string* error) {
   if (p->refs.empty()) {
     *error = "expected DIR REF... [--pages P1040|PRALL] [--irs|--proof] [-o FILE] [--append]";
     return false;
+  }
+  if (!p->png.empty()) {
+    // The graphic Form 1040 of one return, as the dot-matrix print screen hands it over.
+    if (p->refs.size() != 1 || p->to_file || proof_given) {
+      *error = "--png draws Form 1040 of one return, without -o, --append or --proof";
+      return false;
+    }
+    p->list = &print::DotMatrixList();
+    p->irs = true;
   }
   return true;
 }
@@ -159,12 +176,39 @@ bool ReadOptionsFor(const std::string& dir, store::OptionsRecord* options, std::
 // PRN or LPT1..LPT3 is that port, as in the program's file prompt.
 bool OpenOutput(const PrintArgs& p, const store::OptionsRecord& options, std::unique_ptr<platform::PrinterPort>* port,
                 print::Destination* destination, std::string* error) {
+  if (!p.png.empty()) {
+    // The values file of the graphic printer, where the hand-off writes it.
+    *destination = print::Destination::kFile;
+    platform::Status st = platform::OpenPrintFile(print::ValuesFilePath(), false, *port);
+    if (!st.ok()) *error = st.message();
+    return st.ok();
+  }
   const int named_port = p.to_file ? platform::PrinterPortNumber(p.file) : print::OptionsPrinterPort(options);
   platform::Status st = named_port >= 0 ? platform::OpenPrinterPort(named_port, *port)
                                         : platform::OpenPrintFile(p.file, p.append, *port);
   *destination = named_port >= 0 ? print::Destination::kPrinter : print::Destination::kFile;
   if (!st.ok()) *error = st.message();
   return st.ok();
+}
+
+// Runs the graphic printer on the values file: graform --png FILE -iVALUES, found as the
+// hand-off finds it (this program's directory, then PATH, never the current directory).
+int DrawPng(const std::string& file, const std::string& values_path, std::string& out, std::string& err) {
+  const std::string program = print::FindGraphicPrinter(platform::ExecutableDirectory(), platform::GetEnv("PATH"));
+  if (program.empty()) {
+    err += "txutil print: the graphic printer \"" + std::string(print::kGraphicPrinterProgram) +
+           "\" is neither beside txutil nor on PATH; the values file is " + values_path + "\n";
+    return 1;
+  }
+  std::string messages;
+  const int status = platform::RunProgram(program, {print::kGraphicPrinterProgram, "--png", file, "-i" + values_path},
+                                          &messages);
+  if (status != 0) {
+    err += "txutil print: " + program + " ended with status " + std::to_string(status) + ":\n" + messages;
+    return 1;
+  }
+  out += messages;
+  return 0;
 }
 
 }  // namespace
@@ -209,6 +253,7 @@ int Print(const Args& a, std::string& out, std::string& err) {
     err += "txutil print: " + error + "; nothing was printed\n";
     return 1;
   }
+  const std::string values_path = print::ValuesFilePath();
   Sent sent;
   auto counting = std::make_unique<CountingPort>(std::move(port), &sent);
   const std::string name = counting->Name();
@@ -224,7 +269,8 @@ int Print(const Args& a, std::string& out, std::string& err) {
   const int32_t saved_reference = store::Nav().reference;
 
   print::StartOutput(destination, std::move(counting));
-  print::Out().settings = settings;
+  // The values file carries no control strings, bold or underlining.
+  print::Out().settings = p.png.empty() ? settings : print::PrinterSettings{};
   int printed = 0, skipped = 0, failures = 0;
   for (int32_t ref : p.refs) {
     store::Nav().reference = ref;
@@ -262,6 +308,7 @@ int Print(const Args& a, std::string& out, std::string& err) {
   if (skipped > 0) out += "; " + std::to_string(skipped) + " skipped";
   if (!output_ok) out += "; the output failed";
   out += "\n";
+  if (!p.png.empty() && skipped == 0 && failures == 0 && output_ok) return DrawPng(p.png, values_path, out, err);
   return skipped == 0 && failures == 0 && output_ok ? 0 : 1;
 }
 

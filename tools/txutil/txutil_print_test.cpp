@@ -5,6 +5,7 @@
 // reader) or cannot be opened (a directory, a symbolic link) gives the message and status 1;
 // bad arguments status 2.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "platform/sys.h"
 #include "store/options.h"
 #include "tools/txutil/txutil_commands.h"
 
@@ -275,6 +277,72 @@ TEST_F(TxutilPrint, BadArgumentsAreRefusedWithStatusTwo) {
   EXPECT_NE(err_.find("txutil print DIR REF..."), std::string::npos) << err_;
   EXPECT_EQ(Cmd({"help", "print"}), 0) << err_;
   EXPECT_NE(out_.find("--append"), std::string::npos) << out_;
+}
+
+// --png: Form 1040 of one return drawn by the graphic printer. The values file is the one the
+// hand-off writes, and each character of it lands in its cell of the values grid on the page.
+std::string GraphicPrinterDir() {
+  const char* bin = std::getenv("TAXDESK_BINARY_DIR");
+  return bin ? std::string(bin) + "/graform" : platform::ExecutableDirectory() + "/../../graform";
+}
+
+// The page image: true where black; empty when the file is not a PNG of 1920 x 2376.
+std::vector<std::vector<bool>> ReadPage(const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  std::vector<std::vector<bool>> dots;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return dots;
+  image.format = PNG_FORMAT_GRAY;
+  std::vector<png_byte> grey(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, grey.data(), 0, nullptr) || image.width != 1920 || image.height != 2376) {
+    return dots;
+  }
+  dots.assign(image.height, std::vector<bool>(image.width));
+  for (size_t y = 0; y < image.height; ++y) {
+    for (size_t x = 0; x < image.width; ++x) dots[y][x] = grey[y * image.width + x] < 128;
+  }
+  return dots;
+}
+
+TEST_F(TxutilPrint, PngDrawsForm1040OfOneReturnAtTheValuesGrid) {
+  ScopedEnv path("PATH", GraphicPrinterDir().c_str());
+  const std::string png = dir_ + "/form.png";
+  ASSERT_EQ(Cmd({"print", data_, "4", "--png", png}), 0) << err_;
+  EXPECT_NE(out_.find("page 2 written to " + dir_ + "/form-2.png"), std::string::npos) << out_;
+  // The values file: both pages, each ending with carriage return and form feed, none before.
+  const std::string values = ReadFile(data_ + "/GRAFORM.TXT");
+  ASSERT_EQ(std::count(values.begin(), values.end(), '\f'), 2) << values;
+  EXPECT_EQ(values.substr(values.size() - 2), "\r\f");
+  EXPECT_NE(values[0], '\f');
+  EXPECT_EQ(std::count_if(values.begin(), values.end(), [](char c) { return (c & 0x80) != 0; }), 0);
+  // The wages "20,000" on page 1: line k, column c; its "2" inks the cell at H = 123 + 24c,
+  // V = 2273 - 36k (a cell 24 dots wide, 36 rows high around the base line).
+  const size_t at = values.find("20,000");
+  ASSERT_LT(at, values.find('\f')) << values;
+  const size_t newline = values.rfind('\n', at);
+  const size_t line_start = newline == std::string::npos ? 0 : newline + 1;
+  const int k = static_cast<int>(std::count(values.begin(), values.begin() + static_cast<long>(at), '\n'));
+  const int c = static_cast<int>(at - line_start);
+  const auto page = ReadPage(dir_ + "/form-1.png");
+  ASSERT_FALSE(page.empty());
+  ASSERT_FALSE(ReadPage(dir_ + "/form-2.png").empty());
+  const int h = 123 + 24 * c, v = 2273 - 36 * k;
+  int inked = 0;
+  for (int y = 2375 - (v + 30); y <= 2375 - (v - 5); ++y) {
+    for (int x = h; x < h + 24; ++x) inked += page[y][x];
+  }
+  EXPECT_GT(inked, 0) << "line " << k << " column " << c;
+  // One return only, and no print file.
+  EXPECT_EQ(Cmd({"print", data_, "4", "7", "--png", png}), 2);
+  EXPECT_EQ(Cmd({"print", data_, "4", "--png", png, "-o", dir_ + "/x.prn"}), 2);
+  EXPECT_NE(err_.find("--png draws Form 1040 of one return"), std::string::npos) << err_;
+}
+
+TEST_F(TxutilPrint, PngWithoutTheGraphicPrinterSaysWhere) {
+  ScopedEnv path("PATH", (dir_ + "/nothing").c_str());
+  EXPECT_EQ(Cmd({"print", data_, "4", "--png", dir_ + "/form.png"}), 1);
+  EXPECT_NE(err_.find("the graphic printer \"graform\" is neither beside txutil nor on PATH"), std::string::npos) << err_;
+  EXPECT_FALSE(platform::FileExists(dir_ + "/form-1.png"));
 }
 
 }  // namespace
