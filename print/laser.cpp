@@ -99,24 +99,31 @@ std::string LaserFilePath(const char* name, const std::string& code) {
   return console::SearchPath(kLaserFileVariable, std::string(name + 1) + "." + code);
 }
 
-Overlay ReadOverlay(const std::string& path, int index) {
+Overlay ReadOverlay(const std::string& path, int index, platform::FileSystem* fs) {
+  Overlay out;
+  if (!platform::IsFile(path)) {
+    out.reason = path + ": no such file";
+    return out;
+  }
+  std::unique_ptr<platform::File> file;
+  const platform::Status st = (fs ? fs : platform::RealFileSystem())->Open(path, platform::OpenMode::kReadOnly, file);
+  if (!st.ok()) {
+    out.reason = st.message();
+    return out;
+  }
+  out = ReadOverlayFrom(*file, index);
+  file->Close();
+  return out;
+}
+
+Overlay ReadOverlayFrom(platform::File& file, int index) {
   Overlay out;
   if (index < 0 || index > 9) {
     out.reason = "no overlay " + std::to_string(index);
     return Damaged(std::move(out));
   }
-  std::unique_ptr<platform::File> file;
-  if (!platform::IsFile(path)) {
-    out.reason = path + ": no such file";
-    return out;
-  }
-  platform::Status st = platform::RealFileSystem()->Open(path, platform::OpenMode::kReadOnly, file);
-  if (!st.ok()) {
-    out.reason = st.message();
-    return out;
-  }
   uint64_t size = 0;
-  st = file->Size(&size);
+  const platform::Status st = file.Size(&size);
   if (!st.ok()) {
     out.reason = st.message();
     return Damaged(std::move(out));
@@ -124,23 +131,24 @@ Overlay ReadOverlay(const std::string& path, int index) {
   const std::string which = "overlay " + std::to_string(index);
   uint32_t offset = 0;
   uint32_t length = 0;
-  if (!ReadNumber(*file, 4 * static_cast<uint64_t>(index), size, &offset, ("the offset of " + which).c_str(), out) ||
-      !ReadNumber(*file, offset, size, &length, ("the length of " + which).c_str(), out)) {
+  if (!ReadNumber(file, 4 * static_cast<uint64_t>(index), size, &offset, ("the offset of " + which).c_str(), out) ||
+      !ReadNumber(file, offset, size, &length, ("the length of " + which).c_str(), out)) {
     return Damaged(std::move(out));
   }
+  // A stated length is refused before anything is decoded when the bytes after it could not
+  // hold it, or when it is beyond any overlay.
   const uint64_t coded = size - offset - 4;
   if (length > kMaxOverlayLength || length > coded * kMaxBytesPerCodedByte) {
     out.reason = which + " states " + std::to_string(length) + " bytes, more than its " + std::to_string(coded) +
                  " coded bytes can hold";
     return Damaged(std::move(out));
   }
-  FileBytes in(*file, static_cast<uint64_t>(offset) + 4, size);
+  FileBytes in(file, static_cast<uint64_t>(offset) + 4, size);
   out.bytes.reserve(length);
   if (lzhuf::Decode(in, length, out.bytes) != lzhuf::DecodeResult::kDone) {
     out.reason = in.error().ok() ? which + " ends before its " + std::to_string(length) + " bytes" : in.error().message();
     return Damaged(std::move(out));
   }
-  file->Close();
   out.status = Overlay::Status::kRead;
   return out;
 }

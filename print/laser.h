@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file.h"
 #include "store/options.h"
 
 namespace print {
@@ -44,8 +45,11 @@ struct Overlay {
   std::vector<uint8_t> bytes;  // the decompressed overlay when kRead
   std::string reason;          // what is wrong with a damaged file, or why it did not open
 };
-// Overlay index of the laser forms file at path, decompressed whole.
-Overlay ReadOverlay(const std::string& path, int index);
+// Overlay index of the laser forms file at path, decompressed whole; the file opened
+// through fs (the real file system when null).
+Overlay ReadOverlay(const std::string& path, int index, platform::FileSystem* fs = nullptr);
+// The same from a file already open.
+Overlay ReadOverlayFrom(platform::File& file, int index);
 
 // The path of an overlay name's forms file: its base name (all but the first character), a
 // dot and the form-set code, along TXLASER.

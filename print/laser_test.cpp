@@ -20,6 +20,7 @@
 #include "console/video.h"
 #include "lio/lio.h"
 #include "platform/file.h"
+#include "platform/file_fault.h"
 #include "platform/sys.h"
 #include "print/driver.h"
 #include "print/hand_off.h"
@@ -290,6 +291,29 @@ TEST_F(LaserFileTest, ADamagedFileIsRefusedWithItsReason) {
   // A name with nothing behind it, or a directory, cannot be opened.
   EXPECT_EQ(ReadOverlay(dir_ + "/1040.XX9", 0).status, Overlay::Status::kCannotOpen);
   EXPECT_EQ(ReadOverlay(dir_, 0).status, Overlay::Status::kCannotOpen);
+}
+
+TEST_F(LaserFileTest, AFailedReadGivesTheOverlayWholeOrRefusesIt) {
+  const Bytes overlay = OverlayLike(20000);  // read in several chunks
+  const std::string path = Write("1040.HP2", FormsFile({BytesOf("first"), overlay}));
+  for (platform::FaultKind kind : {platform::FaultKind::kFail, platform::FaultKind::kShort}) {
+    for (uint64_t nth = 1;; ++nth) {
+      SCOPED_TRACE(::testing::Message() << "kind " << static_cast<int>(kind) << " read " << nth);
+      platform::FaultFileSystem fs(platform::RealFileSystem());
+      fs.Arm({platform::FaultOp::kRead, nth, kind, false});
+      const Overlay o = ReadOverlay(path, 1, &fs);
+      if (o.status == Overlay::Status::kRead) {
+        EXPECT_TRUE(o.bytes == overlay);
+      } else {
+        EXPECT_EQ(o.status, Overlay::Status::kDamaged);
+        EXPECT_TRUE(fs.fired());
+        EXPECT_FALSE(o.reason.empty());
+        EXPECT_TRUE(o.bytes.empty());
+      }
+      if (!fs.fired()) break;
+      ASSERT_LT(nth, 100u);
+    }
+  }
 }
 
 TEST(Laser, TheFormSetCodeAndLaserMode) {
