@@ -21,6 +21,7 @@
 #include "lio/lio.h"
 #include "platform/file.h"
 #include "platform/file_fault.h"
+#include "platform/signals.h"
 #include "platform/sys.h"
 #include "print/driver.h"
 #include "print/hand_off.h"
@@ -106,12 +107,18 @@ TEST(Lzhuf, ThePositionCodeIsTheFixedPrefixCode) {
   }
 }
 
-TEST(Lzhuf, AFreshTreeCodesALetterInNineBits) {
+TEST(Lzhuf, AFreshTreeCodesTheFirstSymbolByItsPlaceAmongTheLeaves) {
   // Leaves paired in order: "A" (65) is the path 1 1 1 0 0 1 1 0 1 from the root.
   Bytes out;
   EXPECT_EQ(DecodeBytes({0xE6, 0x80}, 1, out), lzhuf::DecodeResult::kDone);
   EXPECT_EQ(TextOf(out), "A");
   EXPECT_EQ(lzhuf::testing::Encode(BytesOf("A")), (Bytes{0xE6, 0x80}));
+  // A 3-byte match (symbol 256: 1 0 0 0 1 1 0 0) at distance 0 (000, then 000000): the
+  // blanks the ring starts with.
+  out.clear();
+  EXPECT_EQ(DecodeBytes({0x8C, 0x00, 0x00}, 3, out), lzhuf::DecodeResult::kDone);
+  EXPECT_EQ(TextOf(out), "   ");
+  EXPECT_EQ(lzhuf::testing::Encode(BytesOf("   ")), (Bytes{0x8C, 0x00, 0x00}));
 }
 
 TEST(Lzhuf, TheTreeKeepsItsOrderThroughUpdatesAndRebuilds) {
@@ -349,6 +356,8 @@ struct Seen {
   int margin;
 };
 std::vector<Seen> g_seen;
+// Control-Break while Form 1040 page 2 prints.
+bool g_break_on_page2 = false;
 
 template <int P>
 void Record() {
@@ -356,6 +365,8 @@ void Record() {
   Work().text[std::strlen(Work().text)] = ' ';
   if (!PrintSection(0)) return;
   g_seen.push_back({static_cast<PageId>(P), Out().left_margin});
+  if (P == kPageForm1040Page2 && g_break_on_page2) platform::RaiseInterrupt();
+  PrintSection(2);
   if (P == kPageForm1040Page2) SetClosingOverlay();
 }
 
@@ -388,6 +399,7 @@ class LaserRunTest : public testing::PrintFixture {
     ResetPrintDriver();
     console::Con().date_text = "04/10/92";
     g_seen.clear();
+    g_break_on_page2 = false;
     term.on_empty = [] { return 27; };
     term.on_read = [this](const platform::HeadlessTerminal&) {
       const std::string& w = console::Con().waiting_text;
@@ -507,6 +519,7 @@ TEST_F(LaserRunTest, OverlaysGoBeforeForm1040PagesAndAfterPage2sEject) {
   EXPECT_EQ(at1, eject1 + 2);
   const size_t eject2 = out.find("\r\f", eject1 + 2);
   EXPECT_EQ(at2, eject2 + 2);
+  EXPECT_NE(out.find("page 2"), std::string::npos);  // page 2's second section
   EXPECT_EQ(out.find(o0, at0 + 1), std::string::npos);
   EXPECT_EQ(out.find(o2, at2 + 1), std::string::npos);
   EXPECT_EQ(Ejects(out), 4) << testing::Readable(out);
@@ -555,6 +568,21 @@ TEST_F(LaserRunTest, OverlaysOnlyWhenTheRunPrintsIrsFormsOverThePrintersForms) {
     ASSERT_FALSE(g_seen.empty());
     EXPECT_EQ(g_seen[0].margin, c.overlays ? kLaserLeftMargin : c.hand_off ? 0 : kDefaultLeftMargin);
   }
+}
+
+TEST_F(LaserRunTest, AControlBreakInPage2StillSendsTheClosingOverlayAfterItsEject) {
+  platform::InstallSignalHandlers();
+  g_break_on_page2 = true;
+  UseTestRoutines();
+  ChoosePrinter(kWithForms);
+  WriteFormsFile(FormsFile({kOverlay0, kOverlay1, kOverlay2}));
+  const std::string out = Run(ListOf(kCompleteLike), "Oout.prn\n");
+  EXPECT_TRUE(AskedAnything("PRINTING STOPPED WITH CONTROL-BREAK"));
+  ASSERT_EQ(g_seen.size(), 2u);  // Schedules A and B never start
+  // Page 2 stopped after its first section, was ejected, and the closing overlay followed.
+  EXPECT_EQ(out.find("page 2"), std::string::npos);
+  EXPECT_EQ(Ejects(out), 2);
+  EXPECT_EQ(out.find("[OVERLAY 2]"), out.rfind("\r\f") + 2) << testing::Readable(out);
 }
 
 TEST_F(LaserRunTest, AnOverlayOfLengthZeroSendsNothingAndThePagePrints) {
