@@ -17,6 +17,7 @@ namespace {
 
 constexpr size_t kReadChunk = 4096;
 constexpr int kCodeLength = 3;
+constexpr size_t kReasonWidth = 70;  // a help box line
 
 // The compressed bytes of one overlay, read from the file in chunks up to its end.
 class FileBytes final : public lzhuf::ByteSource {
@@ -157,18 +158,16 @@ int SendLaserPage(const char* name) {
   const int index = name[0] - '0';
   const std::string path = LaserFilePath(name, LaserFormSetCode(store::Options()));
   const Overlay o = ReadOverlay(path, index);
-  if (o.status == Overlay::Status::kCannotOpen) {
-    console::MessageBox("CAN'T OPEN LASER FILE \"" + path + "\"");
-    return 0;
+  if (o.status == Overlay::Status::kRead) {
+    for (uint8_t b : o.bytes) OutChar(b);
+    return 1;
   }
-  if (o.status == Overlay::Status::kDamaged) {
-    console::HelpBox({o.reason.substr(0, 70)}, 3);
-    console::MessageBox("LASER FILE \"" + path + "\" IS DAMAGED");
-    console::CloseHelp();
-    return 0;
-  }
-  for (uint8_t b : o.bytes) OutChar(b);
-  return 1;
+  // What is wrong stands in a box above the message, as for a print file that is refused.
+  console::HelpBox({o.reason.substr(0, kReasonWidth)}, 3);
+  console::MessageBox(o.status == Overlay::Status::kCannotOpen ? "CAN'T OPEN LASER FILE \"" + path + "\""
+                                                                : "LASER FILE \"" + path + "\" IS DAMAGED");
+  console::CloseHelp();
+  return 0;
 }
 
 }  // namespace print
