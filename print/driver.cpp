@@ -18,6 +18,7 @@
 #include "platform/printer.h"
 #include "platform/sys.h"
 #include "print/hand_off.h"
+#include "print/laser.h"
 #include "console/video.h"
 #include "print/output.h"
 #include "print/pager.h"
@@ -42,6 +43,7 @@ struct Job {
   bool eject_before = false;
   bool page_printed = false;
   bool closing_overlay = false;
+  bool overlay_failed = false;  // laser: the page's overlay could not be sent, nothing printed
   int32_t schedule_e_totals[5] = {};
 };
 
@@ -79,6 +81,15 @@ int PrintSection(int n) {
   if (n <= 0) {
     Out().left_margin = g_job.hand_off ? 0 : kDefaultLeftMargin;
     if (g_job.eject_before) EjectPage();
+    // Laser: the page's overlay goes out before its first line, the text nearer the edge.
+    if (g_job.laser && g_job.page->laser_page) {
+      Out().left_margin = kLaserLeftMargin;
+      if (!SendLaserPage(g_job.page->laser_page)) {
+        g_job.overlay_failed = true;
+        SetStop();
+        return 0;
+      }
+    }
     if (n < 0) return 1;
   }
   StartSection(*g_job.page->tmpl, n);
@@ -237,7 +248,10 @@ bool RunJob(const JobList& list, size_t index, const JobSettings& js) {
   SetHeading();
   page.routine();
   if (!g_job.page_printed) return false;
+  // A page whose overlay failed sent nothing: no eject, no closing overlay.
+  if (g_job.overlay_failed) return false;
   if (!g_job.eject_before) EjectPage();
+  if (js.laser && g_job.closing_overlay && !SendLaserPage(kClosingOverlay)) SetStop();
   if (js.interactive) PagerEndOfPage();
   return true;
 }
@@ -445,9 +459,8 @@ void PrintRun(const PrintList* list) {
   js.eject_before = o[store::opt::kFormFeed] != 0;
   js.pause = o[store::opt::kPauseEachForm] != 0;
   js.irs = jobs.has_irs && !to_screen;
-  // Overlays need the laser forms file's sender, which this program does not have yet: the
-  // laser forms setting is kept but every run prints as without it.
-  js.laser = false;
+  // Laser: the IRS pages over the overlays of the printer's forms file, without the question.
+  js.laser = LaserMode(o, js.irs, js.hand_off);
   if (js.irs && !js.laser && !js.hand_off) {
     const int answer = AskIrs();
     if (answer < 0) return;
