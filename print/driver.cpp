@@ -489,6 +489,7 @@ void PrintRun(const PrintList* list) {
     r.reference = store::Nav().reference;
     r.eject_before = js.eject_before;
     r.pause = js.pause;
+    r.values_path = ValuesFilePath();
     HandOff(r);
   }
   console::FlushKeys();

@@ -658,7 +658,8 @@ TEST_F(DriverTest, DotMatrixWritesTheValuesFileAndStartsTheGraphicPrinter) {
   EXPECT_EQ(values.find("\f"), values.find("\r\f") + 1);
   ASSERT_EQ(g_execs.size(), 1u);
   EXPECT_EQ(g_execs[0].path, bin + "/graform");
-  EXPECT_EQ(g_execs[0].args, (std::vector<std::string>{"graform", "-oLPT1", "-r/opt/tax/taxdesk", "-n42", "-f10", "-sPRDOT"}));
+  EXPECT_EQ(g_execs[0].args, (std::vector<std::string>{"graform", "-oLPT1", "-r/opt/tax/taxdesk", "-n42", "-f10", "-sPRDOT",
+                                                        "-i" + ValuesFilePath()}));
   EXPECT_FALSE(g_execs[0].files_open);
   // The printer program did not start: the files are open again and the user is told.
   EXPECT_GE(store::Files().ScDF, 0);

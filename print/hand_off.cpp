@@ -45,7 +45,7 @@ std::string ValuesFilePath() {
 }
 
 std::vector<std::string> HandOffArguments(const HandOffRequest& r) {
-  return {
+  std::vector<std::string> args = {
       kGraphicPrinterProgram,
       (r.append ? "-a" : "-o") + r.destination,
       "-r" + r.program_path,
@@ -53,6 +53,10 @@ std::vector<std::string> HandOffArguments(const HandOffRequest& r) {
       std::string("-f") + (r.eject_before ? '1' : '0') + (r.pause ? '1' : '0'),
       "-sPRDOT",
   };
+  // The values file is in the data directory, not the graphic printer's current directory
+  // where its name alone would look: its path follows the six arguments.
+  if (!r.values_path.empty()) args.push_back("-i" + r.values_path);
+  return args;
 }
 
 std::string FindGraphicPrinter(const std::string& executable_dir, const char* path_list) {

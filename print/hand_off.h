@@ -20,6 +20,7 @@ struct HandOffRequest {
   int32_t reference = 0;     // the return to come back to
   bool eject_before = false; // page handling: a form feed before every page
   bool pause = false;        // page handling: pause to mount each form
+  std::string values_path;   // the values file, passed as "-i" after the six arguments; none when empty
 };
 
 // The values file: GRAFORM.TXT in the directory of the screen data file (never the current

@@ -33,6 +33,8 @@ TEST(HandOffArguments, FollowTheRunsChoices) {
       {{"/home/u/FORM.PRN", true, "/usr/bin/taxdesk", 99999, true, false},
        {"graform", "-a/home/u/FORM.PRN", "-r/usr/bin/taxdesk", "-n99999", "-f10", "-sPRDOT"}},
       {{"LPT1", false, long_path, 7, false, true}, {"graform", "-oLPT1", "-r" + long_path, "-n7", "-f01", "-sPRDOT"}},
+      {{"LPT1", false, "/usr/bin/taxdesk", 7, false, false, "/home/u/taxdesk/GRAFORM.TXT"},
+       {"graform", "-oLPT1", "-r/usr/bin/taxdesk", "-n7", "-f00", "-sPRDOT", "-i/home/u/taxdesk/GRAFORM.TXT"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(HandOffArguments(c.request), c.args) << c.request.destination;
