@@ -77,7 +77,8 @@ const char* const kRemarkTexts[28] = {
     "You may qualify for Earned Income Credit.  Go to screen EIC.",
     "A W-2 total is too large for the form; it stops at the largest amount.",
     "Excess FICA withheld by one employer, obtain refund from employer.",
-    "",
+    // Schedules B and D, Form 2119: a sum of their entries beyond the 32-bit range.
+    "A Schedule B, D or Form 2119 total is too large; it stops at the limit.",
     "No room for \"Form 2106\" description on Form 1040, line 30",
     "You must complete Form 8606.",
     "You may need to file Form 6251, Alternative Minimum Tax.",

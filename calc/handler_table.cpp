@@ -4,6 +4,7 @@
 
 #include "calc/calc_screen.h"
 #include "calc/form1040.h"
+#include "calc/investment.h"
 #include "calc/order_blank.h"
 #include "calc/wages.h"
 #include "screens/screen_ids.h"
@@ -36,6 +37,21 @@ const FormDef kForms[] = {
     {kScreenC, Form1040Page2Handler},
     {kScreenO, Form1040Page2Handler},
     {kScreenP, Form1040Page2Handler},
+    // Schedule B, Schedule D and Form 2119.
+    {kScreenBI, ScheduleBInterestHandler},
+    {kScreenBD, ScheduleBDividendsHandler},
+    {kScreenBF, ScheduleBForeignHandler},
+    {kScreenDS, ScheduleDShortHandler},
+    {kScreenDS2, ScheduleDShortHandler},
+    {kScreenDL, ScheduleDLongHandler},
+    {kScreenDL2, ScheduleDLongHandler},
+    {kScreenDSUM, ScheduleDSummaryHandler},
+    {kScreenDT, ScheduleDSummaryHandler},
+    {kScreenDC, ScheduleDSummaryHandler},
+    {kScreenDR, ScheduleDSummaryHandler},
+    {kScreen2119, Form2119Handler},
+    {kScreen2119B, Form2119Handler},
+    {kScreen2119C, Form2119Handler},
     // The complete calculation.
     {kScreenCALC, CalcScreenHandler},
 };
