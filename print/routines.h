@@ -14,5 +14,10 @@ void PrintOtherIncomeWorksheet();
 void PrintSupplementalSchedule();
 void PrintClientInvoice();
 void PrintExceptionReport();
+// Schedule B, Schedule D pages 1 and 2, Form 2119 (print/routines_investment.cpp).
+void PrintScheduleB();
+void PrintScheduleDPage1();
+void PrintScheduleDPage2();
+void PrintForm2119();
 
 }  // namespace print
