@@ -250,6 +250,27 @@ TEST_F(Investment, Form2119GainGoesToItsPartAndCreatesIt) {
   }
 }
 
+// A part on file whose every amount and text became empty is removed by the save that
+// follows; its data bit is cleared already, so that the next calculation finds the same.
+TEST_F(Investment, AnEmptiedPartOnFileHasNoData) {
+  struct Case {
+    int32_t price;
+    bool bit;
+  } kCases[] = {{0, false}, {500, true}};
+  for (const Case& c : kCases) {
+    for (int long_term : {0, 1}) {
+      Sum(sum::kFormData) = sum::kScheduleDShortData | sum::kScheduleDLongData;
+      Sum(sum::kCapitalGainDistributions) = 0;
+      Fresh(false);
+      store::ScreenBuffer().exists = true;
+      Slot(ds::kRow1Price) = c.price;
+      long_term ? ScheduleDLongHandler(console::kRecompute) : ScheduleDShortHandler(console::kRecompute);
+      const int32_t bit = long_term ? sum::kScheduleDLongData : sum::kScheduleDShortData;
+      EXPECT_EQ((Sum(sum::kFormData) & bit) != 0, c.bit) << c.price << " " << long_term;
+    }
+  }
+}
+
 // The capital gain distributions of Schedule B go to line 12 only when Schedule D is used;
 // otherwise Form 1040 line 14 has them and the long-term part stays empty.
 TEST_F(Investment, CapitalGainDistributionsGoToLine12OnlyWhenScheduleDIsUsed) {
