@@ -73,6 +73,10 @@ constexpr Kept kKept[] = {
     {calc::form::kW2Totals, ' '},    {calc::form::k4137, 'T'},        {calc::form::k4137, 'S'},
     {calc::form::kOtherIncome, ' '}, {calc::form::kSupplemental, 'A'}, {calc::form::kInvoice, ' '},
     {calc::form::k1040Page1, ' '},   {calc::form::k1040Page2, ' '},   {calc::form::kCalc, ' '},
+    // Schedules B and D, Form 2119.
+    {calc::form::kScheduleBInterest, ' '}, {calc::form::kScheduleBDividends, ' '}, {calc::form::kScheduleBForeign, ' '},
+    {calc::form::kScheduleDShort, ' '},    {calc::form::kScheduleDLong, ' '},      {calc::form::kScheduleDSummary, ' '},
+    {calc::form::k2119, ' '},
 };
 
 }  // namespace

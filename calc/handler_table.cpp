@@ -5,6 +5,7 @@
 #include "calc/calc_screen.h"
 #include "calc/form1040.h"
 #include "calc/itemized.h"
+#include "calc/investment.h"
 #include "calc/order_blank.h"
 #include "calc/schedule_e.h"
 #include "calc/wages.h"
@@ -59,6 +60,21 @@ const FormDef kForms[] = {
     {kScreenEP, ScheduleEPartnershipsHandler},
     {kScreenEE, ScheduleEEstatesHandler},
     {kScreenES, ScheduleESummaryHandler},
+    // Schedule B, Schedule D and Form 2119.
+    {kScreenBI, ScheduleBInterestHandler},
+    {kScreenBD, ScheduleBDividendsHandler},
+    {kScreenBF, ScheduleBForeignHandler},
+    {kScreenDS, ScheduleDShortHandler},
+    {kScreenDS2, ScheduleDShortHandler},
+    {kScreenDL, ScheduleDLongHandler},
+    {kScreenDL2, ScheduleDLongHandler},
+    {kScreenDSUM, ScheduleDSummaryHandler},
+    {kScreenDT, ScheduleDSummaryHandler},
+    {kScreenDC, ScheduleDSummaryHandler},
+    {kScreenDR, ScheduleDSummaryHandler},
+    {kScreen2119, Form2119Handler},
+    {kScreen2119B, Form2119Handler},
+    {kScreen2119C, Form2119Handler},
     // The complete calculation.
     {kScreenCALC, CalcScreenHandler},
 };

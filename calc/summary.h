@@ -92,7 +92,7 @@ inline constexpr int32_t kForm2210Data = 0x10000;        // Form 2210 has data
 inline constexpr int32_t kForm6251Data = 0x1000000;      // Form 6251 has data
 inline constexpr int32_t kForm8606Data = 0x10000000;     // Form 8606 of either owner has data
 
-// --- Schedule B, not yet written ---
+// --- Schedule B (calc/schedule_b.cpp) ---
 inline constexpr int kTaxableInterest = 46;           // 1040 line 8a <- 1040 page 1
 inline constexpr int kTaxExemptInterest = 47;         // 1040 line 8b <- 1040 page 1
 inline constexpr int kDividends = 48;                 // 1040 line 9 <- 1040 page 1
@@ -100,7 +100,7 @@ inline constexpr int kCapitalGainDistributions = 49;  // 1040 line 14 <- 1040 pa
 inline constexpr int kInterestBeforeExclusions = 50;  // Schedule B line 2 <- Schedule B foreign accounts
 inline constexpr int kDividendsTotal = 51;            // Schedule B line 6 <- Schedule B foreign accounts
 
-// --- Schedule D, not yet written ---
+// --- Schedule D (calc/schedule_d.cpp) ---
 inline constexpr int kShortTermGain = 55;      // net short-term gain or loss <- Schedule D summary; Form 8615
 inline constexpr int kLongTermGain = 56;       // net long-term gain or loss <- Schedule D summary; Form 8615
 inline constexpr int kCapitalGain = 57;        // 1040 line 13, gain or allowed loss <- 1040 page 1
@@ -154,7 +154,7 @@ inline constexpr OwnerPair kExcessReimbursements = Pair(76);  // Form 2106 exces
 inline constexpr OwnerPair kPerformingArtist = Pair(78);      // qualified performing artist expenses <- 1040 line 30, complete calculation (remark 16)
 inline constexpr OwnerPair kForm2106ScheduleA = Pair(80);     // expenses for Schedule A line 19 <- complete calculation (remark 16); Schedule A
 inline constexpr OwnerPair kHandicappedExpenses = Pair(98);   // expenses of a handicapped employee <- Schedule A line 25
-inline constexpr int kForm2119ShortGain = 82;                 // Form 2119 taxable gain, short-term <- Schedule D
+inline constexpr int kForm2119ShortGain = 82;                 // Form 2119 taxable gain, short-term (calc/form2119.cpp) <- Schedule D
 inline constexpr int kForm2119LongGain = 83;                  // Form 2119 taxable gain, long-term <- Schedule D
 inline constexpr int kMovingExpenses = 87;                    // Form 3903 <- Schedule A line 18
 

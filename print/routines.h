@@ -22,5 +22,10 @@ void PrintForm3903();
 // Schedule E (print/routines_schedule_e.cpp).
 void PrintScheduleEPage1();
 void PrintScheduleEPage2();
+// Schedule B, Schedule D pages 1 and 2, Form 2119 (print/routines_investment.cpp).
+void PrintScheduleB();
+void PrintScheduleDPage1();
+void PrintScheduleDPage2();
+void PrintForm2119();
 
 }  // namespace print

@@ -1,0 +1,206 @@
+// The Schedule D handlers: the short-term part ("D010", screens DS and DS2), the long-term
+// part ("D020", DL and DL2) and the summary pages ("D030", DSUM, DT, DC, DR). The parts net
+// their rows, Form 2119's gain, the entered gains and losses and the carryover from 1990;
+// the summary limits a net loss by filing status, works the tax at the 28 % maximum rate when
+// it applies and the loss carryovers to 1992. Every sum is worked out in 64 bits and
+// saturated into its slot with a remark when it does not fit.
+#include <cstdlib>
+
+#include "calc/arith.h"
+#include "calc/framework.h"
+#include "calc/investment.h"
+#include "calc/summary.h"
+#include "calc/tax.h"
+#include "console/handler.h"
+#include "screens/area_d010.h"
+#include "screens/area_d020.h"
+#include "screens/area_d030.h"
+#include "store/nav.h"
+#include "store/screen_records.h"
+
+namespace calc {
+namespace {
+namespace ds = screens::area_d010;
+namespace dl = screens::area_d020;
+namespace dt = screens::area_d030;
+
+// The two parts share one set of places; the short-term names serve both.
+static_assert(ds::kRow1Price == dl::kRow1Price && ds::kRow8Cost == dl::kRow8Cost && ds::kRow8Loss == dl::kRow8Loss &&
+                  ds::kRow8Gain == dl::kRow8Gain && ds::kScheduleD1Price == dl::kScheduleD1Price &&
+                  ds::kScheduleD1Loss == dl::kScheduleD1Loss && ds::kScheduleD1Gain == dl::kScheduleD1Gain &&
+                  ds::kLineCPrices == dl::kLineCPrices && ds::kOther1Price == dl::kOther1Price &&
+                  ds::kOther3Cost == dl::kOther3Cost && ds::kOther3Loss == dl::kOther3Loss &&
+                  ds::kOther3Gain == dl::kOther3Gain && ds::kForm2119Gain == dl::kForm2119Gain &&
+                  ds::kInstallmentGain == dl::kInstallmentGain && ds::kPartnershipLoss == dl::kPartnershipLoss &&
+                  ds::kPartnershipGain == dl::kPartnershipGain && ds::kCarryoverLoss == dl::kCarryoverLoss &&
+                  ds::kLossTotal == dl::kLossTotal && ds::kGainTotal == dl::kGainTotal && ds::kNetGain == dl::kNetGain &&
+                  ds::kRow1Description == dl::kRow1Description,
+              "the short-term and long-term parts keep the same places");
+static_assert(ds::kRow1Price == 1 && ds::kRow1Cost == 11 && ds::kRow1Loss == 21 && ds::kRow1Gain == 31 &&
+                  ds::kRow8Price == 8 && ds::kScheduleD1Price == 9 && ds::kScheduleD1Loss == 29 &&
+                  ds::kScheduleD1Gain == 39 && ds::kOther1Price == 40 && ds::kOther1Cost == 45 && ds::kOther1Loss == 50 &&
+                  ds::kOther1Gain == 70 && ds::kForm2119Gain == 55 && ds::kInstallmentGain == 56 &&
+                  ds::kPartnershipGain == 57 && dl::kCapitalGainDistributions == 58 && dl::kForm4797Gain == 59 &&
+                  ds::kCarryoverLoss == 60 && ds::kLossTotal == 62 && ds::kGainTotal == 63 && ds::kNetGain == 64 &&
+                  ds::kPartnershipLoss == 65 && ds::kLineCPrices == 68,
+              "the parts keep the places of the stored form");
+static_assert(dt::kLine17Net == 1 && dt::kLine18AllowedLoss == 2 && dt::kTaxableIncome == 60 &&
+                  dt::kMaximumRateTax == 68 && dt::kThreshold == 69 && dt::kLine35Income == 20 &&
+                  dt::kLongCarryover == 36 && dt::kForms1099Total == 40 && dt::kReconciledTotal == 49,
+              "the summary pages keep the places of the stored form");
+
+constexpr int kRows = 8;       // rows of line 1a / 8a
+constexpr int kOtherRows = 3;  // rows of line 1d / 8d
+
+int32_t Fit(int64_t v) { return FitAmount(v, kRemarkAmountTooLarge); }
+// A loss kept as a negative amount whatever sign it was typed with.
+int32_t Negative(int32_t v) { return Fit(-std::llabs(int64_t{v})); }
+
+store::ScreenBuf& Buf() { return store::CurrentBuf(); }
+// A form not on file that gets an amount from another form is created by the calculation.
+void CreateWhenAbsent() {
+  if (!Buf().exists) Buf().changed = true;
+}
+
+// The form-data bit of a part: set while the instance is on file or changed, as long as it
+// holds something. An instance whose every amount is 0 and every text blank is removed by
+// the save that follows, so it counts as without data now, not only at the next calculation.
+void MarkPart(int32_t bits) {
+  const store::ScreenBuf& b = Buf();
+  bool content = false;
+  for (int i = 0; i < b.numeric_slots && !content; ++i) content = b.numeric[i] != 0;
+  for (int i = 0; i + 1 < b.text_size && !content; ++i) content = b.text[i] != ' ' && b.text[i] != 0;
+  int32_t& flags = Sum(sum::kFormData);
+  flags = HasData(b) && content ? flags | bits : flags & ~bits;
+}
+
+// One sale: price less cost goes to the loss column (negative) or the gain column.
+void Sale(int price, int cost, int loss, int gain, int64_t& losses, int64_t& gains) {
+  const int64_t d = int64_t{Slot(price)} - Slot(cost);
+  Slot(loss) = d < 0 ? Fit(d) : 0;
+  Slot(gain) = d < 0 ? 0 : Fit(d);
+  (d < 0 ? losses : gains) += d;
+}
+
+void SetErasePrompt(const char* prompt) { store::Nav().erase_prompt = prompt; }
+
+}  // namespace
+
+void ScheduleDPage(int long_term) {
+  Slot(ds::kForm2119Gain) = Sum(long_term ? sum::kForm2119LongGain : sum::kForm2119ShortGain);
+  if (Slot(ds::kForm2119Gain) != 0) CreateWhenAbsent();
+  Slot(ds::kPartnershipLoss) = Negative(Slot(ds::kPartnershipLoss));
+  Slot(ds::kCarryoverLoss) = Negative(Slot(ds::kCarryoverLoss));
+  int64_t losses = 0, gains = 0, prices = 0;
+  for (int r = 0; r < kRows; ++r) {
+    Sale(ds::kRow1Price + r, ds::kRow1Cost + r, ds::kRow1Loss + r, ds::kRow1Gain + r, losses, gains);
+    prices += Slot(ds::kRow1Price + r);
+  }
+  Slot(ds::kLineCPrices) = Fit(prices + Slot(ds::kScheduleD1Price));
+  Slot(ds::kScheduleD1Loss) = Negative(Slot(ds::kScheduleD1Loss));
+  losses += Slot(ds::kScheduleD1Loss);
+  gains += Slot(ds::kScheduleD1Gain);
+  for (int j = 0; j < kOtherRows; ++j) {
+    Sale(ds::kOther1Price + j, ds::kOther1Cost + j, ds::kOther1Loss + j, ds::kOther1Gain + j, losses, gains);
+  }
+  losses += int64_t{Slot(ds::kCarryoverLoss)} + Slot(ds::kPartnershipLoss);
+  gains += int64_t{Slot(ds::kInstallmentGain)} + Slot(ds::kPartnershipGain) + Slot(dl::kCapitalGainDistributions) +
+           Slot(ds::kForm2119Gain) + Slot(dl::kForm4797Gain);
+  Slot(ds::kLossTotal) = Fit(losses);
+  Slot(ds::kGainTotal) = Fit(gains);
+  // The net of the exact totals: a column that saturated does not change it.
+  Slot(ds::kNetGain) = Fit(losses + gains);
+}
+
+int ScheduleDShortHandler(int code) {
+  if (code == console::kVisitStart) SetErasePrompt("ERASE SHORT-TERM PART OF SCHEDULE D");
+  if (code != console::kRecompute) return 1;
+  ScheduleDPage(0);
+  MarkPart(sum::kScheduleDShortData);
+  Sum(sum::kShortTermGain) = Slot(ds::kNetGain);
+  return 1;
+}
+
+int ScheduleDLongHandler(int code) {
+  if (code == console::kVisitStart) SetErasePrompt("ERASE LONG-TERM PART OF SCHEDULE D");
+  if (code != console::kRecompute) return 1;
+  // Schedule B's capital gain distributions go to line 12 when Schedule D is used (its
+  // short-term part has data or this part is on file); otherwise Form 1040 line 14 has them.
+  Slot(dl::kCapitalGainDistributions) = Sum(sum::kCapitalGainDistributions);
+  if (Slot(dl::kCapitalGainDistributions) != 0 && (Sum(sum::kFormData) & sum::kScheduleDShortData) != 0) {
+    CreateWhenAbsent();
+  }
+  ScheduleDPage(1);
+  if (!HasData(Buf()) && Slot(dl::kCapitalGainDistributions) != 0) {
+    Slot(dl::kCapitalGainDistributions) = 0;
+    ScheduleDPage(1);
+  }
+  Sum(sum::kLongTermGain) = Slot(dl::kNetGain);
+  MarkPart(sum::kScheduleDLongData);
+  return 1;
+}
+
+int ScheduleDSummaryHandler(int code) {
+  if (code == console::kVisitStart) SetErasePrompt("ERASE BACK PAGE OF SCHEDULE D");
+  if (code != console::kRecompute) return 1;
+  const int s = Status().index;
+  // Part III: the net gain or loss, and the loss allowed this year.
+  Slot(dt::kLine17Net) = Fit(int64_t{Sum(sum::kLongTermGain)} + Sum(sum::kShortTermGain));
+  Slot(dt::kLine18AllowedLoss) = 0;
+  if (Slot(dt::kLine17Net) < 0) Slot(dt::kLine18AllowedLoss) = Max(Slot(dt::kLine17Net), kCapitalLossLimit[s]);
+  Sum(sum::kCapitalGain) = Slot(dt::kLine17Net) >= 0 ? Slot(dt::kLine17Net) : Slot(dt::kLine18AllowedLoss);
+  // Part IV: the tax with the gain taxed at no more than 28 %, when both the long-term part
+  // and the net are gains and the taxable income reaches past the 28 % bracket.
+  ClearSlots(dt::kTaxableIncome, dt::kMaximumRateTax);
+  Slot(dt::kThreshold) = kMaximumRateThreshold[s];
+  Sum(sum::kCapitalGainsRateTax) = 0;
+  if (Sum(sum::kLongTermGain) > 0 && Slot(dt::kLine17Net) > 0 && Sum(sum::kTaxableIncome) > Slot(dt::kThreshold)) {
+    Slot(dt::kTaxableIncome) = Sum(sum::kTaxableIncome);
+    Slot(dt::kSmallerGain) = Min(Sum(sum::kLongTermGain), Slot(dt::kLine17Net));
+    Slot(dt::kOrdinaryIncome) = Slot(dt::kTaxableIncome) - Slot(dt::kSmallerGain);  // both positive
+    Slot(dt::kBracketTop) = kFifteenPercentTop[s];
+    Slot(dt::kRegularPart) = Max(Slot(dt::kOrdinaryIncome), Slot(dt::kBracketTop));
+    Slot(dt::kCapitalGainPart) = Slot(dt::kTaxableIncome) - Slot(dt::kRegularPart);  // at most line 20
+    Slot(dt::kRegularTax) = ComputeTax(Slot(dt::kRegularPart), s + 1);
+    Slot(dt::kCapitalGainTax) = PerMille(kMaximumCapitalGainsRate, Slot(dt::kCapitalGainPart));
+    Slot(dt::kMaximumRateTax) = Fit(int64_t{Slot(dt::kRegularTax)} + Slot(dt::kCapitalGainTax));
+    Sum(sum::kCapitalGainsRateTax) = Slot(dt::kMaximumRateTax);
+  }
+  // Part V: the loss carryovers to 1992, when the loss is larger than the limit or there is
+  // no taxable income to absorb it.
+  ClearSlots(dt::kLine35Income, dt::kLongCarryover);
+  const int32_t allowed = Slot(dt::kLine18AllowedLoss);
+  if (Slot(dt::kLine17Net) < allowed || Sum(sum::kTaxableIncome) <= 0) {
+    Slot(dt::kLine35Income) = Sum(sum::kLine35);
+    Slot(dt::kAllowedLoss) = NonNeg(-allowed);  // the limit is at most 3,000
+    // Line 30 only bounds line 31, which is at most 3,000: near the top of the range it
+    // stops at the largest amount without a remark. (The first run of these pages in the
+    // complete calculation comes before Form 1040 page 2 has worked out line 35 anew.)
+    Slot(dt::kCombined) = NonNeg(Add(Slot(dt::kLine35Income), Slot(dt::kAllowedLoss)));
+    Slot(dt::kCarryoverLimit) = Min(Slot(dt::kAllowedLoss), Slot(dt::kCombined));
+    if (Sum(sum::kShortTermGain) < 0 && allowed < 0) {
+      Slot(dt::kShortLoss) = Fit(-int64_t{Sum(sum::kShortTermGain)});
+      Slot(dt::kLongGain) = NonNeg(Sum(sum::kLongTermGain));
+      Slot(dt::kLimitForShort) = Slot(dt::kCarryoverLimit);
+      Slot(dt::kShortOffsets) = Fit(int64_t{Slot(dt::kLongGain)} + Slot(dt::kLimitForShort));
+      Slot(dt::kShortCarryover) = NonNeg(Slot(dt::kShortLoss) - Slot(dt::kShortOffsets));  // both positive
+    }
+    if (Sum(sum::kLongTermGain) < 0 && allowed < 0) {
+      Slot(dt::kLongLoss) = Fit(-int64_t{Sum(sum::kLongTermGain)});
+      Slot(dt::kShortGain) = NonNeg(Sum(sum::kShortTermGain));
+      Slot(dt::kLimitForLong) = Slot(dt::kCarryoverLimit);
+      Slot(dt::kShortLossUsed) = Slot(dt::kShortLoss);
+      Slot(dt::kLimitLeft) = NonNeg(Slot(dt::kLimitForLong) - Slot(dt::kShortLossUsed));  // both positive
+      Slot(dt::kLongOffsets) = Fit(int64_t{Slot(dt::kShortGain)} + Slot(dt::kLimitLeft));
+      Slot(dt::kLongCarryover) = NonNeg(Slot(dt::kLongLoss) - Slot(dt::kLongOffsets));
+    }
+  }
+  // The reconciliation of Forms 1099-B; the pages are created once either part has data.
+  Slot(dt::kReconciledTotal) =
+      Fit(int64_t{Slot(dt::kForms1099Total)} + Slot(dt::kDifference1) + Slot(dt::kDifference2));
+  if ((Sum(sum::kFormData) & (sum::kScheduleDShortData | sum::kScheduleDLongData)) != 0) CreateWhenAbsent();
+  MarkPart(sum::kScheduleDSummaryData);
+  return 1;
+}
+
+}  // namespace calc
