@@ -37,6 +37,9 @@ void FormatAmountText(char* field, int width, int32_t amount);
 extern const char* const kRemarkTexts[28];
 // A W-2 total (or a sum built on the W-2 totals) that does not fit a 32-bit amount.
 inline constexpr int kRemarkW2TotalTooLarge = 2;
+// Schedule F and Form 4562: an amount of a farm or of its depreciation (or a sum built on them)
+// that does not fit a 32-bit amount.
+inline constexpr int kRemarkBusinessAmountTooLarge = 4;
 // The remark list of one complete calculation: up to 20 numbers in the order raised, no
 // number twice; remarks are taken only while collecting is on.
 struct RemarkList {
