@@ -23,6 +23,13 @@ int Form4562BHandler(int code);
 // Page C ("4562C": screens 4562E, 4562F), the vehicles' miles and the amortization.
 int Form4562CHandler(int code);
 
+// The derived figures of the instance in the current buffer, without touching Summary (the
+// printed pages show them as the screens would): one farm, and the pages of Form 4562.
+void ComputeScheduleF();
+void ComputeForm4562PageA();
+void ComputeForm4562PageB();
+void ComputeForm4562PageC();
+
 // The 1991 section 179 limits: the dollar limitation and the cost of property above which it
 // is reduced dollar for dollar.
 inline constexpr int32_t kSection179Limit = 10000;

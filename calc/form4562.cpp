@@ -115,6 +115,10 @@ void CarryToPageA() {
 
 }  // namespace
 
+void ComputeForm4562PageA() { ComputePageA(); }
+void ComputeForm4562PageB() { ComputePageB(); }
+void ComputeForm4562PageC() { ComputePageC(); }
+
 int Form4562AHandler(int code) {
   switch (code) {
     case console::kVisitStart:

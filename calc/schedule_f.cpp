@@ -79,6 +79,8 @@ void Count(int owner, int sign) {
 
 }  // namespace
 
+void ComputeScheduleF() { Compute(); }
+
 int ScheduleFHandler(int code) {
   switch (code) {
     case console::kVisitStart: {

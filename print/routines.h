@@ -14,5 +14,10 @@ void PrintOtherIncomeWorksheet();
 void PrintSupplementalSchedule();
 void PrintClientInvoice();
 void PrintExceptionReport();
+// Schedule F pages 1 and 2, Form 4562 pages 1 and 2 (print/routines_farm.cpp).
+void PrintScheduleFPage1();
+void PrintScheduleFPage2();
+void PrintForm4562Page1();
+void PrintForm4562Page2();
 
 }  // namespace print
