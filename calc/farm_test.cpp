@@ -492,6 +492,10 @@ TEST_F(Farm, ListedPropertyIsCarriedToPageAAndPageBKeepsItsBuffer) {
 
   Visit(Form4562BHandler, screens::kScreen4562D, 'A');
   EXPECT_EQ(store::Lookup().area, 0);
+  // A later page of the letter, visited without the selector prompt: field 1 is still the
+  // letter, never an entry field.
+  EXPECT_EQ(console::Fields().first_offset, 1);
+  EXPECT_EQ(console::Fields().no_recalc_field, 1);
   Enter(Form4562BHandler, pb::kProperty1Depreciation, 1200);
   Enter(Form4562BHandler, pb::kProperty4Depreciation, 800);
   Enter(Form4562BHandler, pb::kProperty1Elected, 3000);
