@@ -577,5 +577,41 @@ TEST_F(Farm, TheCompleteCalculationWorksOutAnImportedForm4562) {
   EXPECT_TRUE(Check().ok());
 }
 
+// 26 businesses, each listed property page at the top of the range and one empty: the
+// calculation carries every total to its page A (creating it), where the sums stop at the
+// largest amount and raise the remark; the empty page creates nothing.
+TEST_F(Farm, TwentySixForm4562AtTheTopOfTheRange) {
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const InstanceId page_b(form::k4562Listed, letter);
+    if (letter == 'Q') {
+      Store(page_b, {}, "Q");
+      continue;
+    }
+    Store(page_b, {{pb::kProperty1Depreciation, kMax}, {pb::kProperty6Depreciation, kMax},
+                   {pb::kProperty1Elected, kMax}, {pb::kProperty2Elected, kMin}},
+          std::string(1, letter));
+  }
+  CalculateReturn();
+  EXPECT_EQ(StoredSlot(InstanceId(form::kCalc), 0), kRemarkBusinessAmountTooLarge);
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    SCOPED_TRACE(letter);
+    const InstanceId page_a(form::k4562, letter);
+    if (letter == 'Q') {
+      EXPECT_FALSE(Stored(page_a));
+      continue;
+    }
+    EXPECT_EQ(StoredSlot(InstanceId(form::k4562Listed, letter), pb::kTotalDepreciation), kMax);
+    EXPECT_EQ(StoredSlot(InstanceId(form::k4562Listed, letter), pb::kTotalElected), -1);
+    EXPECT_EQ(StoredSlot(page_a, pa::kListedDepreciation), kMax);
+    EXPECT_EQ(StoredSlot(page_a, pa::kListedElected), -1);
+    EXPECT_EQ(StoredSlot(page_a, pa::kTentative), -1);
+    // Line 20: the listed depreciation and the section 179 deduction of -1 (the typed
+    // elected costs add up to -1).
+    EXPECT_EQ(StoredSlot(page_a, pa::kSec179Deduction), -1);
+    EXPECT_EQ(StoredSlot(page_a, pa::kTotalDepreciation), kMax - 1);
+  }
+  EXPECT_TRUE(Check().ok());
+}
+
 }  // namespace
 }  // namespace calc
