@@ -3,6 +3,7 @@
 #include "calc/handler_table.h"
 
 #include "calc/calc_screen.h"
+#include "calc/farm.h"
 #include "calc/form1040.h"
 #include "calc/itemized.h"
 #include "calc/investment.h"
@@ -75,6 +76,19 @@ const FormDef kForms[] = {
     {kScreen2119, Form2119Handler},
     {kScreen2119B, Form2119Handler},
     {kScreen2119C, Form2119Handler},
+    // Schedule F: FN, FI, FE, FT, FA.
+    {kScreenFN, ScheduleFHandler},
+    {kScreenFI, ScheduleFHandler},
+    {kScreenFE, ScheduleFHandler},
+    {kScreenFT, ScheduleFHandler},
+    {kScreenFA, ScheduleFHandler},
+    // Form 4562: page A (4562, 4562B, 4562C), page B (4562D), page C (4562E, 4562F).
+    {kScreen4562, Form4562AHandler},
+    {kScreen4562B, Form4562AHandler},
+    {kScreen4562C, Form4562AHandler},
+    {kScreen4562D, Form4562BHandler},
+    {kScreen4562E, Form4562CHandler},
+    {kScreen4562F, Form4562CHandler},
     // The complete calculation.
     {kScreenCALC, CalcScreenHandler},
 };

@@ -27,5 +27,10 @@ void PrintScheduleB();
 void PrintScheduleDPage1();
 void PrintScheduleDPage2();
 void PrintForm2119();
+// Schedule F pages 1 and 2, Form 4562 pages 1 and 2 (print/routines_farm.cpp).
+void PrintScheduleFPage1();
+void PrintScheduleFPage2();
+void PrintForm4562Page1();
+void PrintForm4562Page2();
 
 }  // namespace print

@@ -207,6 +207,13 @@ TEST(Screens, FieldCountsAreTheTablesOnceFieldsArePlaced) {
   }
 }
 
+// Schedule F and Form 4562: every screen has all its fields.
+TEST(Screens, ScheduleFAndForm4562ScreensHaveAllTheirFields) {
+  const int kBuilt[] = {kScreenFN, kScreenFI, kScreenFE, kScreenFT, kScreenFA,
+                        kScreen4562, kScreen4562B, kScreen4562C, kScreen4562D, kScreen4562E, kScreen4562F};
+  for (int i : kBuilt) EXPECT_EQ(kScreens[i].text_block[kTextBlockFieldCount], kTable[i].fields) << Where(i);
+}
+
 TEST(Screens, EveryScreenDecodesToItsSourceLayout) {
   for (int i = 0; i < kScreenCount; ++i) {
     Grid grid;
