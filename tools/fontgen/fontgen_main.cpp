@@ -47,7 +47,7 @@ const FontSpec kSpecs[kFontCount] = {
     {"DejaVuSansCondensed-Bold.ttf", 21.0, Set::kBigDigits, 50, "the form number and year"},
     {"DejaVuSans-Bold.ttf", 8.0, Set::kText, 28, "headings"},
     {"DejaVuSansCondensed-Bold.ttf", 7.0, Set::kText, 23, "line numbers and side notes"},
-    {"DejaVuSans.ttf", 20.0, Set::kBraces, 85, "brace pieces"},
+    {"DejaVuSans.ttf", 18.0, Set::kBraces, 85, "brace pieces"},
     {"DejaVuSansCondensed-Oblique.ttf", 7.0, Set::kText, 24, "notes"},
     {"DejaVuSansCondensed.ttf", 6.0, Set::kText, 24, "instructions in boxes"},
     {"DejaVuSansCondensed.ttf", 5.5, Set::kText, 19, "small print"},

@@ -118,6 +118,8 @@ class Reader {
   void AddBoxRules(int line, int column, int width);
   bool Leader(int x1, int x2, int y);
   bool RowStatement(const std::vector<std::string>& w);
+  bool Brace(bool left, int h, int v1, int v2);
+  void Piece(uint8_t code, int h, int top);
   LayoutPage* page() { return pages_.empty() || !open_ ? nullptr : &pages_.back(); }
 
   std::string file_;
@@ -302,6 +304,45 @@ bool Reader::RowStatement(const std::vector<std::string>& w) {
   return true;
 }
 
+// Font 5's brace pieces: the hook at each end, the point in the middle, and the straight piece
+// repeated between them. All are drawn from the same H, which lines their stems up.
+constexpr int kBraceFont = 5;
+
+void Reader::Piece(uint8_t code, int h, int top) {
+  const graform::GlyphRecord& g = metrics_.fonts[kBraceFont].glyphs[code];
+  page()->texts.push_back(TextRun{line_, kBraceFont, top - g.yo, {{h, code}}});
+}
+
+// A brace over rows v1 .. v2 - 1, opening to the right (left) or to the left (right).
+bool Reader::Brace(bool left, int h, int v1, int v2) {
+  const uint8_t top_code = left ? 't' : 'T', middle_code = left ? 'p' : 'P', bottom_code = left ? 'b' : 'B';
+  const graform::Font& f = metrics_.fonts[kBraceFont];
+  const graform::GlyphRecord& top = f.glyphs[top_code];
+  const graform::GlyphRecord& middle = f.glyphs[middle_code];
+  const graform::GlyphRecord& bottom = f.glyphs[bottom_code];
+  const graform::GlyphRecord& straight = f.glyphs['s'];
+  if (top.ri < 0 || middle.ri < 0 || bottom.ri < 0 || straight.ri < 0) {
+    return Fail("font 5 lacks the brace pieces");
+  }
+  if (v2 - v1 < top.hp + middle.hp + bottom.hp) {
+    return Fail("the brace is shorter than its pieces (" + std::to_string(top.hp + middle.hp + bottom.hp) + " rows)");
+  }
+  const int top_row = v2 - 1;
+  const int middle_top = (v1 + v2 - 1) / 2 + middle.hp / 2;
+  Piece(top_code, h, top_row);
+  Piece(middle_code, h, middle_top);
+  Piece(bottom_code, h, v1 + bottom.hp - 1);
+  // The straight pieces fill the gaps, the last one of a gap set against its lower end.
+  auto fill = [&](int gap_top, int gap_bottom) {
+    for (int t = gap_top; t >= gap_bottom; t -= straight.hp) {
+      Piece('s', h, std::max(t, gap_bottom + straight.hp - 1));
+    }
+  };
+  fill(top_row - top.hp, middle_top + 1);
+  fill(middle_top - middle.hp, v1 + bottom.hp);
+  return true;
+}
+
 bool Reader::Statement(const std::vector<std::string>& w) {
   const std::string& op = w[0];
   if (op == "page") {
@@ -413,6 +454,13 @@ bool Reader::Statement(const std::vector<std::string>& w) {
     for (PlacedGlyph& g : run.glyphs) g.h += x;
     page()->texts.push_back(run);
     return true;
+  }
+  if (op == "brace") {
+    if (w.size() != 5 || (w[1] != "left" && w[1] != "right") || !Values(w, 2, 3, a)) {
+      return Fail("brace takes: brace left|right H V1 V2");
+    }
+    if (a[2] <= a[1]) return Fail("brace takes its lower row first");
+    return Brace(w[1] == "left", a[0], a[1], a[2]);
   }
   if (op == "row") return RowStatement(w);
   return Fail("unknown statement \"" + op + "\"");

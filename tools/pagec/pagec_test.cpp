@@ -135,6 +135,30 @@ TEST(PagecRendering, ABoxSurroundsItsCellsAndATallRuleIsDrawnWhole) {
   EXPECT_FALSE(p.At(60, 700));
 }
 
+TEST(PagecRendering, ABraceIsOneUnbrokenStrokeFromItsLowerToItsUpperRow) {
+  for (const char* side : {"left", "right"}) {
+    SCOPED_TRACE(side);
+    std::vector<uint8_t> stream;
+    Diagnostic error;
+    ASSERT_TRUE(Compile(std::string("brace ") + side + " 500 1000 1400\n", stream, error)) << error.Text();
+    graform::PageData data{graform::kBuiltInFonts, graform::kBuiltInRasters, graform::kBuiltInRasterWords,
+                           stream.data(), stream.size()};
+    std::vector<pagec::PageBitmap> pages;
+    pagec::StreamCounts counts;
+    std::string why;
+    ASSERT_TRUE(pagec::RenderStream(data, pages, counts, why)) << why;
+    int gaps = 0, outside = 0;
+    for (int v = 900; v < 1500; ++v) {
+      bool ink = false;
+      for (int h = 500; h < 560; ++h) ink |= pages[0].At(h, v);
+      if (v >= 1000 && v < 1400) gaps += !ink;
+      else outside += ink;
+    }
+    EXPECT_EQ(gaps, 0);
+    EXPECT_EQ(outside, 0);
+  }
+}
+
 struct Refusal {
   const char* body;
   int line;  // of the page 1 source, which starts with "page 1"
@@ -170,6 +194,8 @@ TEST(PagecRefusals, LayoutsThePrinterCannotDrawOrThatCoverAValueAreRefused) {
       {"circle 1 2 3\n", 2, "unknown statement \"circle\""},
       {"hline 100 200 1000\tx\n", 2, "a tab"},
       {"page 3\n", 2, "pages come in order"},
+      {"brace left 100 1000 1100\n", 2, "the brace is shorter than its pieces"},
+      {"brace up 100 1000 1400\n", 2, "brace takes"},
   };
   for (const Refusal& r : cases) {
     SCOPED_TRACE(r.body);
