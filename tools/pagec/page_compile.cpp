@@ -163,6 +163,17 @@ bool Emitter::Page(const LayoutPage& page, Diagnostic& error) {
     if (!OnPage(RuleBox(r))) return Fail(r.source_line, "a rule off the page", error);
     if (!clear_of_boxes(RuleBox(r), r.source_line, "a rule crosses")) return false;
   }
+  // A rule through a text makes it unreadable.
+  for (const TextRun& t : page.texts) {
+    for (const PlacedGlyph& g : t.glyphs) {
+      const Box b = GlyphBox(metrics_.fonts[t.font].glyphs[g.code], g.h, t.v);
+      for (const Rule& r : rules) {
+        if (b.Meets(RuleBox(r))) {
+          return Fail(t.source_line, "the text crosses the rule of line " + std::to_string(r.source_line), error);
+        }
+      }
+    }
+  }
 
   // The drawing from the top of the page down; on one baseline in the source's order.
   struct Item {

@@ -184,6 +184,7 @@ TEST(PagecRefusals, LayoutsThePrinterCannotDrawOrThatCoverAValueAreRefused) {
       {"box 10 74 1\n", 2, "the values box at line 10 column 74 is off the grid"},
       {"box 10 12 5\nbox 10 16 2\n", 3, "shares cells with the one at line 10 column 12"},
       {"hline 1900 1930 1000\n", 2, "a rule off the page"},
+      {"hline 100 600 997\nfont 1\ntext 400 1000 \"Ag\"\n", 4, "the text crosses the rule of line 2"},
       {"hline 300 200 1000\n", 2, "hline runs from left to right"},
       {"font 10\n", 2, "there is no font 10"},
       {"text 400 1000 \"A\" tu c20\n", 2, "text takes"},
