@@ -50,7 +50,7 @@ const FontSpec kSpecs[kFontCount] = {
     {"DejaVuSans.ttf", 18.0, Set::kBraces, 85, "brace pieces"},
     {"DejaVuSansCondensed-Oblique.ttf", 7.0, Set::kText, 24, "notes"},
     {"DejaVuSansCondensed.ttf", 6.0, Set::kText, 24, "instructions in boxes"},
-    {"DejaVuSansCondensed.ttf", 5.5, Set::kText, 19, "small print"},
+    {"DejaVuSansCondensed.ttf", 5.0, Set::kText, 19, "small print"},
     {"DejaVuSans.ttf", 18.0, Set::kMarks, 56, "large marks"},
 };
 

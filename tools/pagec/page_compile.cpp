@@ -74,6 +74,38 @@ std::vector<Rule> MergeRules(std::vector<Rule> rules) {
   return out;
 }
 
+// Two texts that overlap are unreadable; the glyphs of one text may touch where the font kerns,
+// and the pieces of a brace overlap by design.
+bool TextsApart(const LayoutPage& page, const FontMetrics& metrics, Diagnostic& error) {
+  constexpr int kCell = 32;
+  const int columns = kPageWidth / kCell + 1;
+  struct Placed {
+    Box box;
+    size_t run;
+  };
+  std::vector<std::vector<Placed>> cells(static_cast<size_t>(columns) * (kTopRow / kCell + 2));
+  for (size_t i = 0; i < page.texts.size(); ++i) {
+    const TextRun& t = page.texts[i];
+    for (const PlacedGlyph& g : t.glyphs) {
+      const Box b = GlyphBox(metrics.fonts[t.font].glyphs[g.code], g.h, t.v);
+      for (int cy = b.bottom / kCell; cy <= b.top / kCell; ++cy) {
+        for (int cx = b.left / kCell; cx <= b.right / kCell; ++cx) {
+          std::vector<Placed>& cell = cells[static_cast<size_t>(cy) * columns + cx];
+          for (const Placed& other : cell) {
+            const TextRun& o = page.texts[other.run];
+            if (other.run == i || (o.font == 5 && t.font == 5) || !other.box.Meets(b)) continue;
+            error = {page.file, t.source_line,
+                     "the text overlaps the text of line " + std::to_string(o.source_line)};
+            return false;
+          }
+          cell.push_back({b, i});
+        }
+      }
+    }
+  }
+  return true;
+}
+
 class Emitter {
  public:
   Emitter(const std::string& file, const FontMetrics& metrics, std::vector<uint8_t>& stream)
@@ -163,6 +195,7 @@ bool Emitter::Page(const LayoutPage& page, Diagnostic& error) {
     if (!OnPage(RuleBox(r))) return Fail(r.source_line, "a rule off the page", error);
     if (!clear_of_boxes(RuleBox(r), r.source_line, "a rule crosses")) return false;
   }
+  if (!TextsApart(page, metrics_, error)) return false;
   // A rule through a text makes it unreadable.
   for (const TextRun& t : page.texts) {
     for (const PlacedGlyph& g : t.glyphs) {

@@ -99,8 +99,8 @@ TEST(PagecEncoding, LigaturesDashAndPointerTakeTheirOwnCodes) {
 
 TEST(PagecEncoding, ThePageIsDrawnFromTheTopDownWhateverTheSourceOrder) {
   // A text two rows below the previous one moves with VDEL -2; one further down with VPOS.
-  EXPECT_EQ(PageOne("font 1\ntext 400 900 \"C\"\ntext 400 998 \"B\"\ntext 400 1000 \"A\"\n"),
-            Bytes({0x87, 0xE8, 0x03, 0x84, 1, 0x86, 0x90, 0x01, 'A', 0xA0, 0x86, 0x90, 0x01, 'B', 0x87,
+  EXPECT_EQ(PageOne("font 1\ntext 400 900 \"C\"\ntext 600 998 \"B\"\ntext 400 1000 \"A\"\n"),
+            Bytes({0x87, 0xE8, 0x03, 0x84, 1, 0x86, 0x90, 0x01, 'A', 0xA0, 0x86, 0x58, 0x02, 'B', 0x87,
                    0x84, 0x03, 0x86, 0x90, 0x01, 'C'}));
 }
 
@@ -184,6 +184,7 @@ TEST(PagecRefusals, LayoutsThePrinterCannotDrawOrThatCoverAValueAreRefused) {
       {"box 10 74 1\n", 2, "the values box at line 10 column 74 is off the grid"},
       {"box 10 12 5\nbox 10 16 2\n", 3, "shares cells with the one at line 10 column 12"},
       {"hline 1900 1930 1000\n", 2, "a rule off the page"},
+      {"font 1\ntext 400 1000 \"AB\"\ntext 405 1003 \"C\"\n", 4, "the text overlaps the text of line 3"},
       {"hline 100 600 997\nfont 1\ntext 400 1000 \"Ag\"\n", 4, "the text crosses the rule of line 2"},
       {"hline 300 200 1000\n", 2, "hline runs from left to right"},
       {"font 10\n", 2, "there is no font 10"},
