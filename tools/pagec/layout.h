@@ -28,9 +28,9 @@ inline constexpr int kRuleThickness = 2;
 inline constexpr int kPageWidth = 1920;
 inline constexpr int kTopRow = 2299;
 
-inline int GridH(int column) { return kGridLeft + kColumnDots * column; }
-inline int GridV(int line) { return kGridTop - kLineRows * line; }
-inline int GridRuleV(int line) { return GridV(line) - kGridRuleDrop; }
+constexpr int GridH(int column) { return kGridLeft + kColumnDots * column; }
+constexpr int GridV(int line) { return kGridTop - kLineRows * line; }
+constexpr int GridRuleV(int line) { return GridV(line) - kGridRuleDrop; }
 
 struct Diagnostic {
   std::string file;

@@ -275,8 +275,12 @@ bool Reader::Leader(int x1, int x2, int y) {
 }
 
 // row K "NUMBER" "DESCRIPTION" [to COLUMN]: one numbered line of the form on grid line K: the
-// line number in font 4, the description in the current font from column 10, and with "to" a
-// dot leader up to the given column, which the description must not reach.
+// line number in font 4 from column 8, the description in the current font from just past
+// column 10, and with "to" a dot leader up to the given column, which the description must
+// not reach.
+constexpr int kRowNumberH = GridH(8) + 2;
+constexpr int kRowTextH = GridH(10) + 4;
+
 bool Reader::RowStatement(const std::vector<std::string>& w) {
   if (w.size() != 4 && w.size() != 6) return Fail("row takes: row LINE \"NUMBER\" \"TEXT\" [to COLUMN]");
   int k = 0;
@@ -286,20 +290,20 @@ bool Reader::RowStatement(const std::vector<std::string>& w) {
   int width = 0;
   if (w[2] != "\"") {
     font_ = 4;
-    if (!Place(GridH(8) + 4, GridV(k), w[2], number, width)) return false;
+    if (!Place(kRowNumberH, GridV(k), w[2], number, width)) return false;
     page()->texts.push_back(number);
     font_ = saved;
   }
   if (w[3] == "\"") return w.size() == 4 || Fail("a row without its text takes no leader");
   TextRun text;
-  if (!Place(GridH(10), GridV(k), w[3], text, width)) return false;
+  if (!Place(kRowTextH, GridV(k), w[3], text, width)) return false;
   page()->texts.push_back(text);
   if (w.size() == 6) {
     int column = 0;
     if (w[4] != "to" || !Value(w[5], column)) return Fail("row takes: row LINE \"NUMBER\" \"TEXT\" [to COLUMN]");
     int end = GridH(column) - 8;
-    if (GridH(10) + width > end) return Overrun(GridH(10) + width - end);
-    return Leader(GridH(10) + width + 6, end, GridV(k));
+    if (kRowTextH + width > end) return Overrun(kRowTextH + width - end);
+    return Leader(kRowTextH + width + 6, end, GridV(k));
   }
   return true;
 }
