@@ -124,14 +124,15 @@ class Emitter {
   }
   void MoveH(int h) {
     const int d = h - h_;
-    if (d == 0) return;
-    if (d >= kDelMin && d <= kDelMax) {
+    if (h_known_ && d == 0) return;
+    if (h_known_ && d >= kDelMin && d <= kDelMax) {
       out_.push_back(static_cast<uint8_t>(kHdelZero + d));
     } else {
       out_.push_back(kHpos);
       Word(h);
     }
     h_ = h;
+    h_known_ = true;
   }
   void MoveV(int v) {
     const int d = v - v_;
@@ -154,7 +155,7 @@ class Emitter {
   const FontMetrics& metrics_;
   std::vector<uint8_t>& out_;
   int h_ = 0, v_ = 0, font_ = -1;
-  bool v_known_ = false;
+  bool h_known_ = false, v_known_ = false;
   int lowest_ = 1 << 20;
 };
 
@@ -221,8 +222,12 @@ bool Emitter::Page(const LayoutPage& page, Diagnostic& error) {
   for (const Rule& r : rules) items.push_back({r.v, order++, nullptr, &r});
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.v > b.v; });
 
+  // Each page sets its own position and font, so it does not depend on where the one before
+  // it left them.
   out_.push_back(kBegp);
+  h_known_ = false;
   v_known_ = false;
+  font_ = -1;
   lowest_ = 1 << 20;
   for (const Item& item : items) {
     MoveV(item.v);

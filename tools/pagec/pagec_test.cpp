@@ -57,6 +57,21 @@ TEST(PagecEncoding, AGridTextIsPositionedFontedAndDrawn) {
   EXPECT_EQ(PageOne("font 1\ntext c10+4 k5 \"A\"\n"), Bytes({0x87, 0x2D, 0x08, 0x84, 1, 0x86, 0x6F, 0x01, 'A'}));
 }
 
+TEST(PagecEncoding, EachPageSetsItsOwnPositionAndFont) {
+  std::vector<LayoutPage> pages;
+  Diagnostic error;
+  const std::string page = "font 1\ntext 400 1000 \"A\"\n";
+  ASSERT_TRUE(pagec::ReadLayout("p1.lay", "page 1\n" + page, Metrics(), pages, error)) << error.Text();
+  ASSERT_TRUE(pagec::ReadLayout("p2.lay", "page 2\n" + page, Metrics(), pages, error)) << error.Text();
+  std::vector<uint8_t> stream;
+  ASSERT_TRUE(pagec::CompilePages("p2.lay", pages, Metrics(), stream, error)) << error.Text();
+  const std::vector<uint8_t> one = Bytes({0x80, 0x87, 0xE8, 0x03, 0x84, 1, 0x86, 0x90, 0x01, 'A', 0x81});
+  std::vector<uint8_t> both = one;
+  both.insert(both.end(), one.begin(), one.end());
+  both.push_back(pagec::kEndf);
+  EXPECT_EQ(stream, both);
+}
+
 TEST(PagecEncoding, WordSpacesAndKerningBecomeHorizontalSteps) {
   const int space = graform::kBuiltInWordSpace[1];
   ASSERT_GT(space, 0);
