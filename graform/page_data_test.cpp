@@ -1,10 +1,11 @@
-// The built-in page data: the committed fonts are well formed, and the compiled stream draws
-// both pages of Form 1040 with a closed box behind every value of the values grid that
-// docs/form1040_print.md lists, nothing off the page and nothing the printer's band window
-// could not hold.
+// The built-in page data: the committed fonts are well formed, the layouts' values boxes are
+// the fields of the values grid that docs/form1040_print.md lists, and the compiled stream
+// draws both pages of Form 1040 with a closed box behind every one of them, nothing off the
+// page and nothing the printer's band window could not hold.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -14,6 +15,7 @@
 
 #include "graform/fonts_data.h"
 #include "graform/page_data.h"
+#include "tools/pagec/layout.h"
 #include "tools/pagec/page_render.h"
 
 namespace {
@@ -100,7 +102,9 @@ TEST(BuiltInFonts, EachFontDefinesWhatTheFormUsesWithinItsHeight) {
       EXPECT_TRUE(Defined(data.fonts[fc.font].glyphs[static_cast<uint8_t>(code)])) << "code " << int(code);
     }
     for (const GlyphRecord& g : data.fonts[fc.font].glyphs) {
-      if (Defined(g)) EXPECT_LE(g.hp, fc.max_height);
+      if (Defined(g)) {
+        EXPECT_LE(g.hp, fc.max_height);
+      }
     }
   }
 }
@@ -252,6 +256,35 @@ TEST_F(BuiltInPages, EveryValueOfTheGridLiesInsideAClosedDrawnBox) {
     EXPECT_EQ(open_columns, 0) << "the box is open above or below";
     EXPECT_EQ(open_rows, 0) << "the box is open at a side";
   }
+}
+
+// The layouts' values boxes are the grid's fields, one for one: same line, column and width.
+TEST(LayoutSources, TheValuesBoxesAreExactlyTheFieldsOfTheGrid) {
+  const char* root = std::getenv("TAXDESK_SOURCE_DIR");
+  const std::string dir = std::string(root ? root : ".") + "/graform/layout/";
+  const pagec::FontMetrics metrics = pagec::BuiltInMetrics();
+  std::vector<pagec::LayoutPage> pages;
+  for (const char* name : {"form1040_page1.lay", "form1040_page2.lay"}) {
+    std::ifstream in(dir + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    pagec::Diagnostic error;
+    ASSERT_TRUE(pagec::ReadLayout(name, text.str(), metrics, pages, error)) << error.Text();
+  }
+  ASSERT_EQ(pages.size(), 2u);
+  std::vector<std::string> drawn, listed;
+  auto key = [](int page, int line, int column, int width) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "page %d line %2d column %2d width %2d", page, line, column, width);
+    return std::string(buf);
+  };
+  for (const pagec::LayoutPage& p : pages) {
+    for (const pagec::ValueBox& b : p.boxes) drawn.push_back(key(p.number, b.line, b.column, b.width));
+  }
+  for (const Field& f : GridFields()) listed.push_back(key(f.page, f.line, f.column, f.width));
+  std::sort(drawn.begin(), drawn.end());
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(drawn, listed);
 }
 
 // The title block: the form's number and year are drawn in the big digits, high on page 1.
