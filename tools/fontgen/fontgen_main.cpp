@@ -32,7 +32,7 @@ struct CodeMap {
 
 enum class Set { kMono, kText, kBigDigits, kBraces, kMarks };
 
-struct FontSpec {
+struct FontPlan {
   const char* file;
   double points;
   Set set;
@@ -41,7 +41,7 @@ struct FontSpec {
 };
 
 // The ten fonts, by number.
-const FontSpec kSpecs[kFontCount] = {
+const FontPlan kPlans[kFontCount] = {
     {"DejaVuSansMono.ttf", 10.0, Set::kMono, 31, "values text, fixed advance 24"},
     {"DejaVuSansCondensed.ttf", 7.0, Set::kText, 24, "most form text"},
     {"DejaVuSansCondensed-Bold.ttf", 21.0, Set::kBigDigits, 50, "the form number and year"},
@@ -101,7 +101,7 @@ struct Output {
 int Round26(long v) { return static_cast<int>((v + (v >= 0 ? 32 : -32)) / 64); }
 
 // Renders one glyph as 1-bit rows and appends its raster words; false with a message on error.
-bool RenderGlyph(FT_Face face, uint32_t unicode, const FontSpec& spec, Glyph& g,
+bool RenderGlyph(FT_Face face, uint32_t unicode, const FontPlan& plan, Glyph& g,
                  std::vector<uint32_t>& rasters, std::string& error) {
   FT_UInt index = FT_Get_Char_Index(face, unicode);
   if (index == 0) {
@@ -141,7 +141,7 @@ bool RenderGlyph(FT_Face face, uint32_t unicode, const FontSpec& spec, Glyph& g,
   g.wp = x1 - x0 + 1;
   int natural = Round26(slot->advance.x);
   int left = slot->bitmap_left + x0;
-  if (spec.set == Set::kMono) {
+  if (plan.set == Set::kMono) {
     left += (24 - natural) / 2;  // centre the glyph in its 24-dot cell
     g.hd = 24;
   } else {
@@ -149,7 +149,7 @@ bool RenderGlyph(FT_Face face, uint32_t unicode, const FontSpec& spec, Glyph& g,
   }
   g.xo = -left;
   g.yo = slot->bitmap_top - 1 - y0;  // the row just above the baseline is V
-  if (g.hp > spec.max_height) {
+  if (g.hp > plan.max_height) {
     error = "glyph U+" + std::to_string(unicode) + " is " + std::to_string(g.hp) + " rows high";
     return false;
   }
@@ -178,18 +178,18 @@ bool RenderGlyph(FT_Face face, uint32_t unicode, const FontSpec& spec, Glyph& g,
 }
 
 bool MakeFont(FT_Library lib, const std::string& dir, int number, Output& out, std::string& error) {
-  const FontSpec& spec = kSpecs[number];
+  const FontPlan& plan = kPlans[number];
   FT_Face face;
-  std::string path = dir + "/" + spec.file;
+  std::string path = dir + "/" + plan.file;
   if (FT_New_Face(lib, path.c_str(), 0, &face) != 0) {
     error = "cannot open " + path;
     return false;
   }
-  FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(spec.points * 64), kDpiX, kDpiY);
+  FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(plan.points * 64), kDpiX, kDpiY);
   std::vector<Glyph> glyphs(kGlyphs);
   bool ok = true;
-  for (const CodeMap& m : CodesOf(spec.set)) {
-    if (!RenderGlyph(face, m.unicode, spec, glyphs[m.code], out.rasters, error)) {
+  for (const CodeMap& m : CodesOf(plan.set)) {
+    if (!RenderGlyph(face, m.unicode, plan, glyphs[m.code], out.rasters, error)) {
       error = "font " + std::to_string(number) + ": " + error;
       ok = false;
       break;
@@ -199,8 +199,8 @@ bool MakeFont(FT_Library lib, const std::string& dir, int number, Output& out, s
     if (FT_Load_Char(face, ' ', FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO) == 0) {
       out.word_space[number] = Round26(face->glyph->advance.x);
     }
-    if (spec.set == Set::kText && FT_HAS_KERNING(face)) {
-      std::vector<CodeMap> codes = CodesOf(spec.set);
+    if (plan.set == Set::kText && FT_HAS_KERNING(face)) {
+      std::vector<CodeMap> codes = CodesOf(plan.set);
       for (const CodeMap& a : codes) {
         for (const CodeMap& b : codes) {
           FT_Vector k;
@@ -228,8 +228,8 @@ std::string Render(const Output& out) {
        "namespace graform {\n\n"
        "const Font kBuiltInFonts[kFontCount] = {\n";
   for (int f = 0; f < kFontCount; ++f) {
-    std::snprintf(buf, sizeof buf, "    // font %d: %s %.1f pt, %s\n", f, kSpecs[f].file,
-                  kSpecs[f].points, kSpecs[f].use);
+    std::snprintf(buf, sizeof buf, "    // font %d: %s %.1f pt, %s\n", f, kPlans[f].file,
+                  kPlans[f].points, kPlans[f].use);
     s += buf;
     s += "    {{\n";
     for (int c = 0; c < kGlyphs; ++c) {
