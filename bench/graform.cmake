@@ -2,4 +2,4 @@
 # print file, and the same pages drawn without printer output (the --png path's bitmap); time
 # per page. Run by hand in a release build: build-rel/bench/graform_bench
 add_executable(graform_bench ${CMAKE_CURRENT_LIST_DIR}/graform_bench.cpp)
-target_link_libraries(graform_bench PRIVATE graform_core platform benchmark::benchmark)
+target_link_libraries(graform_bench PRIVATE graform_core graform_data platform benchmark::benchmark)
