@@ -77,7 +77,7 @@ const char* const kRemarkTexts[28] = {
     "You may qualify for Earned Income Credit.  Go to screen EIC.",
     "A W-2 total is too large for the form; it stops at the largest amount.",
     "Excess FICA withheld by one employer, obtain refund from employer.",
-    "",
+    "A Schedule C or SE amount is too large; it stops at the largest amount.",
     "No room for \"Form 2106\" description on Form 1040, line 30",
     "You must complete Form 8606.",
     "You may need to file Form 6251, Alternative Minimum Tax.",

@@ -37,6 +37,8 @@ void FormatAmountText(char* field, int width, int32_t amount);
 extern const char* const kRemarkTexts[28];
 // A W-2 total (or a sum built on the W-2 totals) that does not fit a 32-bit amount.
 inline constexpr int kRemarkW2TotalTooLarge = 2;
+// A business or self-employment amount (Schedules C and SE) that does not fit a 32-bit amount.
+inline constexpr int kRemarkAmountTooLarge = 4;
 // The remark list of one complete calculation: up to 20 numbers in the order raised, no
 // number twice; remarks are taken only while collecting is on.
 struct RemarkList {

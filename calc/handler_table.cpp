@@ -5,6 +5,7 @@
 #include "calc/calc_screen.h"
 #include "calc/form1040.h"
 #include "calc/order_blank.h"
+#include "calc/self_employment.h"
 #include "calc/wages.h"
 #include "screens/screen_ids.h"
 #include "store/taxpayer.h"
@@ -36,6 +37,14 @@ const FormDef kForms[] = {
     {kScreenC, Form1040Page2Handler},
     {kScreenO, Form1040Page2Handler},
     {kScreenP, Form1040Page2Handler},
+    // Schedule C: business name, income, deductions, cost of goods; Schedule SE.
+    {kScreenCN, ScheduleCHandler},
+    {kScreenCI, ScheduleCHandler},
+    {kScreenCD, ScheduleCHandler},
+    {kScreenCC, ScheduleCHandler},
+    {kScreenSE, ScheduleSEHandler},
+    {kScreenST, ScheduleSEHandler},
+    {kScreenSO, ScheduleSEHandler},
     // The complete calculation.
     {kScreenCALC, CalcScreenHandler},
 };
