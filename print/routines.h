@@ -14,5 +14,9 @@ void PrintOtherIncomeWorksheet();
 void PrintSupplementalSchedule();
 void PrintClientInvoice();
 void PrintExceptionReport();
+// Schedule C pages 1 and 2 and Schedule SE (print/routines_business.cpp).
+void PrintScheduleCPage1();
+void PrintScheduleCPage2();
+void PrintScheduleSE();
 
 }  // namespace print
