@@ -125,6 +125,8 @@ void Recompute() {
 
 }  // namespace
 
+void ComputeScheduleCLines(int32_t* slots, const char* text) { Compute(slots, text); }
+
 int ScheduleCHandler(int code) {
   switch (code) {
     case console::kVisitStart:

@@ -13,6 +13,10 @@ namespace calc {
 // totals, code 3 takes that out and adds what it adds now, code 10 takes it out for an erase;
 // the complete calculation rebuilds the totals (code 11 clears, code 12 adds one instance).
 int ScheduleCHandler(int code);
+// Works out every derived line of one Schedule C instance (its numeric slots and string area)
+// from its entries, touching no total: for a printout of a stored instance whose derived
+// slots may be stale.
+void ComputeScheduleCLines(int32_t* slots, const char* text);
 
 // Schedule SE ("S010" with the owner letter T or S; screens SE, ST, SO). Code 3 computes
 // the owner's self-employment tax from the Schedule C and F totals, the W-2 wages and the

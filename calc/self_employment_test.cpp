@@ -204,7 +204,9 @@ TEST_F(SelfEmployment, TwentySixBusinessesOfTwoOwnersAtTheEdgesOfTheRange) {
     EXPECT_EQ(OwnerTotals(0), (Totals{k.gross_t, k.profit_t, k.gross_t, k.profit_t, 0})) << k.name;
     EXPECT_EQ(OwnerTotals(1), OwnerTotals(0)) << k.name;
     EXPECT_EQ(Remarks().count, k.remark ? 1 : 0) << k.name;
-    if (k.remark) EXPECT_EQ(Remarks().numbers[0], kRemarkAmountTooLarge) << k.name;
+    if (k.remark) {
+      EXPECT_EQ(Remarks().numbers[0], kRemarkAmountTooLarge) << k.name;
+    }
   }
   Remarks() = RemarkList();
 }
