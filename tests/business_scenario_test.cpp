@@ -166,4 +166,37 @@ TEST(Business, ScheduleCAndSETypedOnTheScreensEqualTheImportCalculatedByTxutil) 
   EXPECT_TRUE(store::CheckDataDir(batch_dir.path()).ok());
 }
 
+// On the screens, before any calculation: a second business erased with F3 leaves the
+// owner's totals as they were without it, and a business moved to the spouse moves its
+// amounts; each owner's Schedule SE, visited after each change, shows them.
+TEST(Business, TotalsOnTheScreensFollowAnEraseAndAChangeOfOwner) {
+  DataDir dir;
+  std::vector<int> keys = Cat({{kKeyF1}, Entry("TPI"), Entry("7"), {'x'},
+                               Entry("dale"), Entry("KIM DALE"), Entry("222-33-4444"), Enters(5),
+                               Entry("KIM"), Enters(3), Entry("1"),
+                               // Business A of the taxpayer: 10,000; business B: 5,000, erased.
+                               {kKeyF1}, Entry("CN"), Entry("A"), Entry("T"), {kKeyF6}, Enters(1), Entry("10000"),
+                               {kKeyF2}, Entry("B"), Enters(1), Entry("5000"),
+                               {kKeyF3}, Text("yes"), {kKeyEnter},
+                               {kKeyF1}, Entry("SE"), Entry("T"),
+                               // Business A becomes the spouse's.
+                               {kKeyF1}, Entry("CN"), Entry("A"), Entry("S"),
+                               {kKeyF1}, Entry("SE"), Entry("S"),
+                               kExitYes});
+  Result r = RunProgram({{}, keys}, dir);
+  ASSERT_EQ(r.exit_status, 0) << r.error_output;
+  Instances all = ReadAll(dir.path());
+  EXPECT_EQ(all.count("00007C010 B0000"), 0u);
+
+  EXPECT_EQ(Slot(all, kBusinessKey, c::kNetProfit), 10000);
+  // The taxpayer's Schedule SE as it was left, before the owner changed: business A alone.
+  EXPECT_EQ(Slot(all, kSeKey, se::kNonfarmScheduleC), 10000);
+  EXPECT_EQ(Slot(all, "00007S010 S0000", se::kNonfarmScheduleC), 10000);
+  EXPECT_EQ(Summary(all, calc::sum::kScheduleCProfit.taxpayer), 0);
+  EXPECT_EQ(Summary(all, calc::sum::kScheduleCSeProfit.taxpayer), 0);
+  EXPECT_EQ(Summary(all, calc::sum::kScheduleCProfit.spouse), 10000);
+  EXPECT_EQ(Summary(all, calc::sum::kScheduleCSeGross.spouse), 10000);
+  EXPECT_TRUE(store::CheckDataDir(dir.path()).ok());
+}
+
 }  // namespace
