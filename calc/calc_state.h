@@ -9,6 +9,7 @@
 
 #include "calc/calculate.h"
 #include "calc/framework.h"
+#include "calc/self_employment.h"
 #include "calc/wages.h"
 
 namespace calc {
@@ -32,6 +33,8 @@ struct CalcState {
   CalcReport report;                // of the last complete calculation
   W2Running w2;
   std::string order_blank_card;     // as typed, blank-padded; "" = none
+  // Schedule C: what the instance on the screen adds to its owner's totals.
+  ScheduleCCounted schedule_c;
 };
 
 CalcState& Calc();

@@ -9,6 +9,7 @@
 #include "calc/investment.h"
 #include "calc/order_blank.h"
 #include "calc/schedule_e.h"
+#include "calc/self_employment.h"
 #include "calc/wages.h"
 #include "screens/screen_ids.h"
 #include "store/taxpayer.h"
@@ -89,6 +90,14 @@ const FormDef kForms[] = {
     {kScreen4562D, Form4562BHandler},
     {kScreen4562E, Form4562CHandler},
     {kScreen4562F, Form4562CHandler},
+    // Schedule C: business name, income, deductions, cost of goods; Schedule SE.
+    {kScreenCN, ScheduleCHandler},
+    {kScreenCI, ScheduleCHandler},
+    {kScreenCD, ScheduleCHandler},
+    {kScreenCC, ScheduleCHandler},
+    {kScreenSE, ScheduleSEHandler},
+    {kScreenST, ScheduleSEHandler},
+    {kScreenSO, ScheduleSEHandler},
     // The complete calculation.
     {kScreenCALC, CalcScreenHandler},
 };

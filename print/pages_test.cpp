@@ -27,6 +27,8 @@
 #include "screens/area_3903a.h"
 #include "screens/area_a010.h"
 #include "screens/area_4137a.h"
+#include "screens/area_c010.h"
+#include "screens/area_s010.h"
 #include "screens/area_o010.h"
 #include "screens/area_w010.h"
 #include "screens/area_w020.h"
@@ -794,6 +796,145 @@ TEST_F(ScheduleEPagesTest, TheTotalsOfAllPropertiesAndTheSharedDescriptions) {
   EXPECT_TRUE(Has(first, "    POOL SERVICE"));
   EXPECT_FALSE(Has(last, "POOL SERVICE"));
   EXPECT_TRUE(Has(first, "rental value during the tax year?       A NO      B YES     C"));
+}
+
+// --- Schedule C and Schedule SE ---
+
+// The spouse's bookshop "A" (an accrual business valuing its inventory at cost), with one
+// of each kind of entry, and the taxpayer's consulting "B" with no inventory method.
+class BusinessPagesTest : public PagesTest {
+ protected:
+  void StoreBookshop() {
+    namespace c = screens::area_c010;
+    Store(screens::kScreenCN, 'A', [](ScreenBuf& b) {
+      b.text[c::kLetter - 1] = 'A';
+      b.text[c::kOwner - 1] = 'S';
+      Put(b.text + c::kPrincipalBusiness - 1, "RETAIL BOOKS");
+      Put(b.text + c::kBusinessCode - 1, "5454");
+      Put(b.text + c::kBusinessName - 1, "PRAIRIE BOOKS");
+      Put(b.text + c::kEmployerId - 1, "37-1111111");
+      Put(b.text + c::kAddress - 1, "400 E ADAMS ST");
+      Put(b.text + c::kCity - 1, "SPRINGFIELD, IL 62701");
+      b.text[c::kAccrualMethod - 1] = 'Y';
+      b.text[c::kInventoryCost - 1] = 'Y';
+      b.text[c::kInventoryChange - 1] = 'N';
+      b.text[c::kMaterialParticipation - 1] = 'Y';
+      b.numeric[c::kGrossReceipts] = 84000;
+      b.numeric[c::kReturnsAllowances] = 1500;
+      b.numeric[c::kOpeningInventory] = 12000;
+      b.numeric[c::kPurchases] = 41000;
+      b.numeric[c::kClosingInventory] = 13500;
+      b.numeric[c::kAdvertising] = 1200;
+      b.numeric[c::kRentOther] = 9600;
+      b.numeric[c::kMealsLimited] = 1000;
+      b.numeric[c::kMealsNotLimited] = 250;
+      Put(b.text + c::kOtherDescription1 - 1, "BANK CHARGES");
+      b.numeric[c::kOtherExpense1] = 310;
+    });
+  }
+  void StoreConsulting() {
+    namespace c = screens::area_c010;
+    Store(screens::kScreenCN, 'B', [](ScreenBuf& b) {
+      b.text[c::kLetter - 1] = 'B';
+      b.text[c::kOwner - 1] = 'T';
+      Put(b.text + c::kBusinessName - 1, "JOHNSON CONSULTING");
+      Put(b.text + c::kOtherMethod - 1, "HYBRID");
+      b.text[c::kAllAtRisk - 1] = 'Y';
+      b.numeric[c::kGrossReceipts] = 3000;
+      b.numeric[c::kTravel] = 4500;
+      b.numeric[c::kLossNotAllowed] = 500;
+    });
+  }
+};
+
+// Bookshop: cost of goods 39,500, gross income 43,000; expenses 1,200 + 9,600 + 1,050
+// (meals of 1,250 less 20 % of the 1,000 limited) + 310 = 12,160; net profit 30,840. Its
+// owner, the spouse, owes 4,358 of self-employment tax on 28,481 of earnings (3,532 + 826).
+TEST_F(BusinessPagesTest, ScheduleCAndSEGolden) {
+  StoreBookshop();
+  Calculate();
+  const std::string out = Print({kPageScheduleCPage1, kPageScheduleCPage2, kPageScheduleSE},
+                                testing::EpsonSettings(true, true));
+  testing::ExpectGolden("pages_schedule_c_se_epson.txt", out);
+  auto pages = PrintPlain(kPageScheduleCPage1);
+  ASSERT_EQ(pages.size(), 1u);
+  const auto& p1 = pages[0];
+  EXPECT_TRUE(Has(p1, "MARY K JOHNSON")) << out;
+  EXPECT_TRUE(Has(p1, "987-65-4321"));
+  EXPECT_TRUE(Has(p1, "PRAIRIE BOOKS"));
+  EXPECT_EQ(AmountsOf(p1, "Cost of goods sold (from line 40"), (Words{"4", "39,500."}));
+  EXPECT_EQ(AmountsOf(p1, "This is your gross income"), (Words{"7", "43,000."}));
+  EXPECT_EQ(AmountsOf(p1, "Total expenses"), (Words{"28", "12,160."}));
+  EXPECT_EQ(AmountsOf(p1, "Net profit or (loss)"), (Words{"31", "30,840."}));
+  EXPECT_TRUE(Has(p1, "24c 20% of limited . 24c           200.")) << out;
+  EXPECT_TRUE(Has(p1, "24b Meals, entertain 24b         1,250.")) << out;
+  EXPECT_TRUE(Has(p1, "    BANK CHARGES                 310.")) << out;
+  pages = PrintPlain(kPageScheduleCPage2);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(AmountsOf(pages[0], "Add lines 33 through 37"), (Words{"38", "53,000."}));
+  pages = PrintPlain(kPageScheduleSE);
+  ASSERT_EQ(pages.size(), 1u) << "the taxpayer has no Schedule SE";
+  EXPECT_TRUE(Has(pages[0], "MARY K JOHNSON"));
+  EXPECT_EQ(AmountsOf(pages[0], "times .9235 if more"), (Words{"4a", "28,481."}));
+  EXPECT_EQ(AmountsOf(pages[0], "Self-employment tax"), (Words{"15", "4,358."}));
+}
+
+// The marks of questions F, G, H, I, J and line 32 as the answers give them, one business a
+// job in letter order, each under its owner's name; a loss shows in parentheses.
+TEST_F(BusinessPagesTest, ScheduleCMarksAndOneJobPerBusiness) {
+  StoreBookshop();
+  StoreConsulting();
+  Calculate();
+  JobsResult r;
+  auto pages = PrintPlain(kPageScheduleCPage1, &r);
+  ASSERT_EQ(pages.size(), 2u);
+  const std::vector<std::vector<std::string>> kWant = {
+      {"F Method: (1)   Cash  (2) X Accrual  (3)   Other (specify)",
+       "G Method used to value closing inventory: (1) X Cost  (2)   Lower of cost or",
+       "  market  (3)   Other                       (4)   Does not apply",
+       "between opening and closing inventory? ..................................  NO",
+       "see the instructions for limitations on losses ..........  YES",
+       "activity:  32a   All investment is at risk.  32b   Some is not at risk.", "MARY K JOHNSON"},
+      {"F Method: (1)   Cash  (2)   Accrual  (3) X Other (specify) HYBRID",
+       "  market  (3)   Other                       (4) X Does not apply",
+       "activity:  32a X All investment is at risk.  32b   Some is not at risk.", "ROBERT J JOHNSON"},
+  };
+  for (size_t i = 0; i < pages.size(); ++i) {
+    std::string page;
+    for (const std::string& l : pages[i]) page += l + "\n";
+    for (const std::string& want : kWant[i]) {
+      EXPECT_NE(page.find(want), std::string::npos) << "page " << i << ": " << want << "\n" << page;
+    }
+  }
+  EXPECT_FALSE(Has(pages[0], "ROBERT J JOHNSON")) << "page A is the spouse's";
+  EXPECT_EQ(AmountsOf(pages[1], "Net profit or (loss)"), (Words{"31", "(1,000.)"}));
+}
+
+// A stored instance whose derived lines were never worked out (an import) prints them worked
+// out; Schedule SE prints one page per owner on file, taxpayer first.
+TEST_F(BusinessPagesTest, StaleLinesArePrintedWorkedOutAndSchedulesSEPerOwner) {
+  namespace se = screens::area_s010;
+  StoreBookshop();
+  Store(screens::kScreenSE, 'T', [](ScreenBuf& b) {
+    b.text[se::kOwner - 1] = 'T';
+    b.text[se::kForm4361 - 1] = 'Y';
+    b.numeric[se::kSeTax] = 77;
+  });
+  Store(screens::kScreenSE, 'S', [](ScreenBuf& b) {
+    b.text[se::kOwner - 1] = 'S';
+    b.numeric[se::kSeTax] = 88;
+  });
+  auto pages = PrintPlain(kPageScheduleCPage1);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(AmountsOf(pages[0], "Net profit or (loss)"), (Words{"31", "30,840."}));
+  pages = PrintPlain(kPageScheduleSE);
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_TRUE(Has(pages[0], "ROBERT J JOHNSON"));
+  EXPECT_EQ(AmountsOf(pages[0], "Self-employment tax"), (Words{"15", "77."}));
+  EXPECT_TRUE(Has(pages[0], "of other net earnings: check here .....  X"));
+  EXPECT_TRUE(Has(pages[1], "MARY K JOHNSON"));
+  EXPECT_EQ(AmountsOf(pages[1], "Self-employment tax"), (Words{"15", "88."}));
+  EXPECT_FALSE(Has(pages[1], "check here .....  X"));
 }
 
 }  // namespace

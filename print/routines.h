@@ -32,5 +32,9 @@ void PrintScheduleFPage1();
 void PrintScheduleFPage2();
 void PrintForm4562Page1();
 void PrintForm4562Page2();
+// Schedule C pages 1 and 2 and Schedule SE (print/routines_business.cpp).
+void PrintScheduleCPage1();
+void PrintScheduleCPage2();
+void PrintScheduleSE();
 
 }  // namespace print

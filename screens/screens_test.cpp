@@ -334,5 +334,42 @@ TEST(Screens, SetUpScreensHaveTheirFields) {
   EXPECT_EQ(expect::kSourceScreens[11].string_bytes, 176);
 }
 
+
+// Schedules C and SE: each screen has exactly its table's number of fields, and every slot the
+// form's lines take is on one of the form's screens, typed where the line is entered and
+// shown only where the handler works it out.
+TEST(Screens, ScheduleCAndSEPutEveryLineOnTheirScreens) {
+  struct Form {
+    std::vector<int> screens;
+    std::vector<int> entered;    // numeric slots typed by the user
+    std::vector<int> computed;   // numeric slots the handler works out
+  };
+  std::vector<int> c_entered = {5, 6, 10, 35, 36, 46, 47, 53, 56, 60, 61, 62, 63, 64, 66};
+  for (int k = 15; k <= 33; ++k) c_entered.push_back(k);
+  for (int k = 40; k <= 45; ++k) c_entered.push_back(k);
+  const Form kForms[] = {
+      {{kScreenCN, kScreenCI, kScreenCD, kScreenCC},
+       c_entered,
+       {7, 8, 9, 11, 34, 37, 48, 51, 52, 54, 55, 65, 68, 90, 91}},
+      {{kScreenSE, kScreenST, kScreenSO},
+       {22, 24, 43, 45, 80},
+       {6, 7, 10, 11, 12, 13, 21, 23, 30, 31, 32, 33, 34, 35, 42, 44, 60, 61, 62, 63, 64, 65, 66, 67, 68,
+        70, 71, 72, 73, 74, 75, 76, 77, 78, 79}},
+  };
+  for (const Form& form : kForms) {
+    std::vector<int> entry_class(130, -1);
+    for (int i : form.screens) {
+      const CompiledScreen& s = kScreens[i];
+      ASSERT_EQ(s.text_block[kTextBlockFieldCount], kTable[i].fields) << Where(i);
+      for (int n = 0; n < kTable[i].fields; ++n) {
+        console::FieldDesc d = console::DecodeFieldDesc(s.field_table + console::kFieldDescSize * n);
+        if (console::IsNumericType(d.type)) entry_class[d.area] = d.entry_class;
+      }
+    }
+    for (int slot : form.entered) EXPECT_EQ(entry_class[slot], 1) << "slot " << slot << " of screen " << form.screens[0];
+    for (int slot : form.computed) EXPECT_EQ(entry_class[slot], 0) << "slot " << slot << " of screen " << form.screens[0];
+  }
+}
+
 }  // namespace
 }  // namespace screens

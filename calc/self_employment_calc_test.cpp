@@ -1,0 +1,153 @@
+// Schedules C and SE through the complete calculation with the program's handlers, over a real
+// data directory: the businesses' totals reach Form 1040 lines 12, 25 and 47, each owner's
+// Schedule SE is computed from the W-2 wages and stored because a tax is owed, the spouse's
+// schedules on a return that is not joint raise their remarks, and a second calculation
+// writes nothing.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "calc/calc_state.h"
+#include "calc/calculate.h"
+#include "calc/framework.h"
+#include "calc/summary.h"
+#include "platform/file.h"
+#include "screens/area_1040a.h"
+#include "screens/area_1040b.h"
+#include "screens/area_c010.h"
+#include "screens/area_s010.h"
+#include "screens/area_w010.h"
+#include "store/screen_records_testing.h"
+#include "store/taxpayer.h"
+
+namespace calc {
+namespace {
+namespace c = screens::area_c010;
+namespace se = screens::area_s010;
+namespace w2 = screens::area_w010;
+
+class SelfEmploymentCalc : public store::testing::RecordsDir {
+ protected:
+  void SetUp() override {
+    RecordsDir::SetUp();
+    ResetCalc();
+  }
+  void TearDown() override {
+    ResetCalc();
+    RecordsDir::TearDown();
+  }
+  void MakeTaxpayer(char status) {
+    store::GetTp();
+    std::memcpy(store::TaxpayerBuf().text, "JONES ", 6);
+    store::TaxpayerBuf().text[store::tp::kFilingStatus] = status;
+    store::PutTp();
+    store::GetTp();
+    // Line 6a checked, so that Form 1040 raises no remark of its own.
+    store::ScreenBuf& b = store::ScreenBuffer();
+    store::GetRec(b, InstanceId(form::k1040Page1), 0);
+    b.text[screens::area_1040a::kLine6aYourself - 1] = 'Y';
+    b.changed = true;
+    ASSERT_TRUE(store::PutRec(b, false));
+  }
+  // Stores a Schedule C as an import brings it: its entries only.
+  void PutBusiness(char letter, char owner, int32_t receipts, int32_t purchases, int32_t supplies) {
+    store::ScreenBuf& b = store::ScreenBuffer();
+    store::UseRec(b);
+    store::GetRec(b, InstanceId(form::kScheduleC, letter), 0);
+    b.text[c::kLetter - 1] = letter;
+    b.text[c::kOwner - 1] = owner;
+    b.numeric[c::kGrossReceipts] = receipts;
+    b.numeric[c::kPurchases] = purchases;
+    b.numeric[c::kSupplies] = supplies;
+    b.changed = true;
+    ASSERT_TRUE(store::PutRec(b, false));
+  }
+  void PutW2(char letter, char owner, int32_t wages_cents) {
+    store::ScreenBuf& b = store::ScreenBuffer();
+    store::GetRec(b, InstanceId(form::kW2, letter), 0);
+    b.text[w2::kLetter - 1] = letter;
+    b.text[w2::kOwner - 1] = owner;
+    b.numeric[w2::kWages] = b.numeric[w2::kSsWages] = b.numeric[w2::kMedicareWages] = wages_cents;
+    b.changed = true;
+    ASSERT_TRUE(store::PutRec(b, false));
+  }
+  int32_t StoredSlot(const char* id, int slot) {
+    if (!store::GetRec(store::ThirdBuf(), id, 0)) return -1;
+    return store::ThirdBuf().numeric[slot];
+  }
+};
+
+// A joint return: the taxpayer's shop (60,000 of receipts, 10,000 of goods) and W-2 wages of
+// 40,000, the spouse's service business of 20,000. The taxpayer's 46,175 of earnings are taxed
+// at 12.4 % only up to 13,400 (1,662) and at 2.9 % in full (1,339); the spouse's 18,470 at
+// both rates (2,290 and 536). Form 1040: line 12 70,000, line 47 5,827, line 25 2,914.
+TEST_F(SelfEmploymentCalc, BusinessesOfBothOwnersReachForm1040) {
+  MakeTaxpayer('2');
+  PutBusiness('A', 'T', 60000, 10000, 0);
+  PutBusiness('B', 'S', 20000, 0, 0);
+  PutW2('A', 'T', 4000000);
+  EXPECT_EQ(CalculateReturn(), 0);
+  EXPECT_TRUE(LastCalcReport().not_calculated.empty());
+  store::GetTp();
+  EXPECT_EQ(Sum(sum::kScheduleCProfit.taxpayer), 50000);
+  EXPECT_EQ(Sum(sum::kScheduleCProfit.spouse), 20000);
+  EXPECT_EQ(Sum(sum::kSeTax.taxpayer), 3001);
+  EXPECT_EQ(Sum(sum::kSeTax.spouse), 2826);
+  EXPECT_EQ(Sum(sum::kHalfSeTax.taxpayer), 1501);  // 1,500.50 rounded
+  EXPECT_EQ(Sum(sum::kHalfSeTax.spouse), 1413);
+  EXPECT_EQ(StoredSlot(InstanceId(form::k1040Page1), screens::area_1040a::kBusinessIncome), 70000);
+  EXPECT_EQ(StoredSlot(InstanceId(form::k1040Page1), screens::area_1040a::kHalfSeTax), 2914);
+  EXPECT_EQ(StoredSlot(InstanceId(form::k1040Page2), screens::area_1040b::kSeTax), 5827);
+  // Each owner's Schedule SE was stored with its lines, though neither was ever typed.
+  EXPECT_EQ(StoredSlot(InstanceId(form::kScheduleSE, 'T'), se::kLine9), 13400);
+  EXPECT_EQ(StoredSlot(InstanceId(form::kScheduleSE, 'T'), se::kSsPart), 1662);
+  EXPECT_EQ(std::string(store::ThirdBuf().text, 1), "T");
+  EXPECT_EQ(StoredSlot(InstanceId(form::kScheduleSE, 'S'), se::kSeTax), 2826);
+  // The businesses are computed but not written by the calculation.
+  EXPECT_EQ(StoredSlot(InstanceId(form::kScheduleC, 'A'), c::kNetProfit), 0);
+  uint64_t syncs = platform::SyncCount();
+  CalculateReturn();
+  EXPECT_EQ(LastCalcReport().instances_written, 0);
+  EXPECT_FALSE(LastCalcReport().taxpayer_changed);
+  EXPECT_EQ(platform::SyncCount(), syncs);
+  EXPECT_TRUE(Check().ok());
+}
+
+// A single return with a spouse's business: the spouse's Schedule C raises remark 13 and the
+// spouse's Schedule SE (stored because a tax is owed) remark 15; the list holds them in the
+// order raised (Schedule SE runs before the closing checks).
+TEST_F(SelfEmploymentCalc, TheSpousesSchedulesOnASingleReturnRaiseTheirRemarks) {
+  MakeTaxpayer('1');
+  PutBusiness('A', 'S', 10000, 0, 0);
+  EXPECT_EQ(CalculateReturn(), 2);
+  EXPECT_EQ(StoredSlot(kCalcScreenId, 0), 15);
+  EXPECT_EQ(StoredSlot(kCalcScreenId, 1), 13);
+  EXPECT_EQ(StoredSlot(InstanceId(form::kScheduleSE, 'S'), se::kSeTax), 1413);
+  // Without a tax the spouse's Schedule SE is not stored and raises nothing.
+  Fresh();
+  MakeTaxpayer('1');
+  PutBusiness('A', 'S', 300, 0, 0);
+  EXPECT_EQ(CalculateReturn(), 1);
+  EXPECT_EQ(StoredSlot(kCalcScreenId, 0), 13);
+  EXPECT_EQ(StoredSlot(InstanceId(form::kScheduleSE, 'S'), se::kSeTax), -1);
+}
+
+// Twenty-six businesses, all the taxpayer's, at the largest receipts: the totals stop at the
+// largest amount with the remark, and the Schedule SE tax is the 1991 maximum.
+TEST_F(SelfEmploymentCalc, TwentySixBusinessesAtTheLargestAmounts) {
+  MakeTaxpayer('2');
+  for (int i = 0; i < 26; ++i) PutBusiness(static_cast<char>('A' + i), i % 2 ? 'S' : 'T', INT32_MAX, 0, 0);
+  CalculateReturn();
+  EXPECT_EQ(Remarks().count, 1);
+  EXPECT_EQ(StoredSlot(kCalcScreenId, 0), kRemarkAmountTooLarge);
+  store::GetTp();
+  EXPECT_EQ(Sum(sum::kScheduleCProfit.taxpayer), INT32_MAX);
+  EXPECT_EQ(Sum(sum::kScheduleCProfit.spouse), INT32_MAX);
+  EXPECT_EQ(Sum(sum::kSeTax.taxpayer), 10247);
+  EXPECT_EQ(Sum(sum::kSeTax.spouse), 10247);
+  EXPECT_TRUE(Check().ok());
+}
+
+}  // namespace
+}  // namespace calc
