@@ -68,7 +68,7 @@ bool PageInterpreter::Operand16(int* value) {
   return true;
 }
 
-int PageInterpreter::DrawGlyph(int h, int v, int code) {
+int PageInterpreter::DrawGlyph(int h, int v, int code, bool values_text) {
   const GlyphRecord& r = data_.fonts[font_].glyphs[code & 0x7F];
   LogLine(" char %3d  %c  h=%d v=%d hp=%d wp=%d xo=%d yo=%d hd=%d nw=%d ri=%d\n", code, Shown(code), h, v, r.hp, r.wp,
           r.xo, r.yo, r.hd, r.nw, r.ri);
@@ -80,13 +80,17 @@ int PageInterpreter::DrawGlyph(int h, int v, int code) {
   const int top = v + r.yo;
   const int bottom = top - r.hp + 1;
   if (top + 1 >= window_.top_limit()) {
-    if (log_) {
+    if (log_ || values_text) {
+      if (!log_) return r.hd;
       Log("Character too high:  '%c' %5d  %5d\n", Shown(code), top + 1, window_.top_limit());
       return r.hd;
     }
     Fail("Character too high");
     return 0;
   }
+  // A values character outside the window or the page is the values file's fault, not the
+  // page stream's: it is left out and the page goes on.
+  if (values_text && (bottom < window_.bottom() || left < 0 || left + r.wp >= kPageCols)) return r.hd;
   if (bottom < window_.bottom()) {
     Fail("Character too low");
     return 0;
@@ -179,7 +183,7 @@ void PageInterpreter::MergeValues() {
     for (size_t i = 0; i < line_.size() && fault_.empty(); ++i) {
       const int code = static_cast<uint8_t>(line_[i]);
       if (code >= 33 && code <= 126) {
-        DrawGlyph(kValuesLeft + kValuesColumnStep * static_cast<int>(i), text_v_, code);
+        DrawGlyph(kValuesLeft + kValuesColumnStep * static_cast<int>(i), text_v_, code, true);
       }
     }
     font_ = kept;

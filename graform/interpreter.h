@@ -54,8 +54,9 @@ class PageInterpreter {
   int font() const { return font_; }
   size_t position() const { return pos_; }
 
-  // The drawing primitives, also for tests.
-  int DrawGlyph(int h, int v, int code);
+  // The drawing primitives, also for tests. A glyph of the values text (values_text) that
+  // would leave the window or the page is skipped; one of the page stream is a fault.
+  int DrawGlyph(int h, int v, int code, bool values_text = false);
   void DrawRule(int h, int v, int width, int height);
   void MoveDown(int v);
   void MergeValues();

@@ -232,6 +232,48 @@ TEST(DrawGlyph, TooHighWithAndWithoutDebug) {
   }
 }
 
+// A values character that would leave the window or the page is left out and the page goes on
+// (the same glyph from the page stream is a fault, above and below).
+TEST(MergeValues, CharactersOutsideTheWindowOrPageAreSkipped) {
+  struct Case {
+    const char* what;
+    int hp, wp, xo, yo;  // the glyph 'X' of font 0, one dot column a row
+    std::string line;    // line 0 of the values page; an "A" in it must still be drawn
+    int a_column;
+  };
+  const Case cases[] = {
+      {"right edge, column 79", 1, 30, 0, 0, std::string(79, ' ') + "X", -1},
+      {"right edge, then more", 1, 30, 0, 0, std::string(78, ' ') + "XA", -1},
+      {"left edge", 1, 1, 124, 0, "XA", 1},
+      {"above the window", 2, 1, 0, 40, "XA", 1},
+      {"below the window", 255, 1, 0, -100, "AX", 0},
+  };
+  for (const bool debug : {false, true}) {
+    for (const Case& c : cases) {
+      PageRun r;
+      r.debug = debug;
+      r.d.Glyph(0, 'X', c.hp, c.wp, c.xo, c.yo, 24, std::vector<uint32_t>(static_cast<size_t>(c.hp), 0x80000000u));
+      r.d.Begp().Endp();
+      r.values = c.line + "\r\f";
+      ASSERT_EQ(r.Page(0), Outcome::kPageDone) << c.what << ": " << r.interp->fault();
+      if (c.a_column >= 0) {
+        EXPECT_TRUE(r.Dot(123 + 24 * c.a_column, 2274)) << c.what;
+        EXPECT_EQ(r.Dots(), 4) << c.what << " debug " << debug;
+      } else {
+        EXPECT_EQ(r.Dots(), 0) << c.what << " debug " << debug;
+      }
+    }
+  }
+  // Beside them a glyph that fits is drawn: the same wide glyph at column 10.
+  PageRun r;
+  r.d.Glyph(0, 'X', 1, 30, 0, 0, 24, {0xFFFFFFFCu});
+  r.d.Begp().Endp();
+  r.values = std::string(10, ' ') + "X" + std::string(68, ' ') + "X\r\f";
+  ASSERT_EQ(r.Page(0), Outcome::kPageDone) << r.interp->fault();
+  EXPECT_EQ(r.Dots(), 30);
+  EXPECT_TRUE(r.Dot(123 + 240, 2273) && r.Dot(123 + 240 + 29, 2273));
+}
+
 TEST(InterpretPage, Faults) {
   struct Case {
     const char* what;

@@ -168,6 +168,7 @@ int Main(const std::vector<std::string>& args, const PageData& data, const Progr
     const Outcome o = interpreter.InterpretPage(page);
     window.SetImage(nullptr);
     if (o == Outcome::kFault) {
+      platform::RemoveFile(values_path);
       out.Flush();
       if (log) log->Close();
       return Fatal(m, interpreter.fault());
@@ -180,6 +181,9 @@ int Main(const std::vector<std::string>& args, const PageData& data, const Progr
       m.Put("graform: page " + std::to_string(page + 1) + " written to " + path + "\n");
     }
   }
+  // The values file is the hand-off's own: once the pages have read it (or a stop has ended
+  // them) nothing reads it again, and the next dot-matrix run writes it anew.
+  platform::RemoveFile(values_path);
   if (log) log->Close();
 
   // Finish.

@@ -46,7 +46,6 @@ class ProgramTest : public ::testing::Test {
     old_cwd_ = buf;
     ASSERT_EQ(::chdir(dir_.c_str()), 0);
     ::setenv("TXDATA", (dir_ + "/nowhere").c_str(), 1);
-    WriteFile("GRAFORM.TXT", "A\r\r\fB\r\r\f");
     data_.Glyph(0, 'A', 2, 2, 0, 1, 24, {0xC0000000u, 0xC0000000u});
     data_.Glyph(0, 'B', 1, 1, 0, 0, 24, {0x80000000u});
     data_.Begp().Hpos(10).Vpos(2000).Rule(5, 3).Endp().Begp().Hpos(0).Vpos(100).Rule(1, 1).Endp().Endf();
@@ -58,6 +57,8 @@ class ProgramTest : public ::testing::Test {
   }
   int Run(std::vector<std::string> args) {
     args.insert(args.begin(), "graform");
+    // Each run removes the values file it has read, so each run is given a fresh one.
+    if (!values_.empty()) WriteFile("GRAFORM.TXT", values_);
     messages_.clear();
     ProgramServices services;
     services.exec = RecordExec;
@@ -74,6 +75,7 @@ class ProgramTest : public ::testing::Test {
   static std::vector<std::vector<std::string>> g_exec_calls;
 
   std::string dir_, old_cwd_, messages_;
+  std::string values_ = "A\r\r\fB\r\r\f";  // written as GRAFORM.TXT before each run; none when empty
   SyntheticData data_;
   void (*poll_)() = nullptr;
 };
@@ -130,6 +132,7 @@ TEST_F(ProgramTest, FilesThatCannotBeOpened) {
     EXPECT_TRUE(g_exec_calls.empty()) << c.message;
   }
   // The values file named by default, with no data directory about: GRAFORM.TXT here.
+  values_.clear();
   ::unlink("GRAFORM.TXT");
   EXPECT_EQ(Run({"-oOUT"}), 11);
   EXPECT_EQ(messages_.rfind("Can't fopen (\"GRAFORM.TXT\", \"rb\")\n", 0), 0u) << messages_;
@@ -269,6 +272,45 @@ TEST_F(ProgramTest, ControlBreakStopsAndRestarts) {
   EXPECT_FALSE(platform::BreakHandlerSet());
 }
 
+// The values file is gone once the pages have been drawn from it, whatever ended them; a run
+// that could not open its output has not read it and leaves it.
+TEST_F(ProgramTest, TheValuesFileIsRemovedOnceRead) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    bool fault;   // an invalid command in page 2
+    bool stop;    // Ctrl-C during page 1
+    bool remains;
+  };
+  const Case cases[] = {
+      {"printed", {"-oOUT"}, 0, false, false, false},
+      {"png", {"--png", "form.png"}, 0, false, false, false},
+      {"fatal error", {"-oOUT"}, 1, true, false, false},
+      {"stopped", {"-oOUT"}, 0, false, true, false},
+      {"output not opened", {"-ono/such/dir/OUT"}, 11, false, false, true},
+  };
+  const std::vector<uint8_t> stream = data_.stream;
+  static int polls;
+  for (const Case& c : cases) {
+    data_.stream = stream;
+    if (c.fault) data_.stream.insert(data_.stream.end() - 2, 0x83);
+    polls = 0;
+    poll_ = nullptr;
+    if (c.stop) {
+      poll_ = [] {
+        if (++polls == 3) platform::RaiseInterrupt();
+      };
+    }
+    EXPECT_EQ(Run(c.args), c.status) << c.name << ": " << messages_;
+    EXPECT_EQ(platform::FileExists("GRAFORM.TXT"), c.remains) << c.name;
+  }
+  // A values file named with -i, as the dot-matrix run names it, likewise.
+  WriteFile("values.txt", values_);
+  EXPECT_EQ(Run({"-oOUT", "-i" + dir_ + "/values.txt"}), 0) << messages_;
+  EXPECT_FALSE(platform::FileExists("values.txt"));
+}
+
 TEST_F(ProgramTest, FatalErrorEndsWithoutRestart) {
   WriteFile("taxdesk", "#!/bin/sh\n", true);
   data_.stream.insert(data_.stream.begin() + 1, 0x83);
@@ -404,6 +446,7 @@ TEST_F(ProgramTest, BuiltProgramExitsAndRestarts) {
   };
   for (const Case& c : cases) {
     ::unlink("restarted");
+    WriteFile("GRAFORM.TXT", values_);
     const Child r = RunBuilt(dir_, c.args, path);
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_EQ(r.err.rfind(c.err_start, 0), 0u) << r.err;

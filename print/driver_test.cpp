@@ -197,10 +197,13 @@ class DriverTest : public PrintFixture {
     std::string path;
     std::vector<std::string> args;
     bool files_open;
+    std::string values;  // the values file as the printer program would have read it
+    std::filesystem::perms values_perms;
   };
   static inline std::vector<Exec> g_execs;
   static int RecordExec(const std::string& path, const std::vector<std::string>& args) {
-    g_execs.push_back({path, args, store::Files().ScDF >= 0});
+    g_execs.push_back({path, args, store::Files().ScDF >= 0, ReadFile(ValuesFilePath()),
+                       std::filesystem::status(ValuesFilePath()).permissions() & std::filesystem::perms::all});
     return -1;
   }
   static constexpr HandOffServices kRecordingServices{RecordExec, [] {}, [] {}};
@@ -647,10 +650,10 @@ TEST_F(DriverTest, DotMatrixWritesTheValuesFileAndStartsTheGraphicPrinter) {
   // Nothing went to the printer itself: the values file holds both pages, margin 0, no
   // control strings, a form feed after each page and none before.
   EXPECT_EQ(ReadFile(target), "");
-  const std::string values = ReadFile(ValuesFilePath());
+  ASSERT_EQ(g_execs.size(), 1u);
+  const std::string values = g_execs[0].values;
   EXPECT_EQ(ValuesFilePath(), dir_ + "/GRAFORM.TXT");
-  EXPECT_EQ(std::filesystem::status(ValuesFilePath()).permissions() & std::filesystem::perms::all,
-            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(g_execs[0].values_perms, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   EXPECT_EQ(values.find('\x1b'), std::string::npos);
   EXPECT_EQ(values.rfind("JOHN Q TESTER", 0), 0u) << ::testing::PrintToString(values);
   EXPECT_EQ(std::count(values.begin(), values.end(), '\f'), 2);
@@ -661,8 +664,10 @@ TEST_F(DriverTest, DotMatrixWritesTheValuesFileAndStartsTheGraphicPrinter) {
   EXPECT_EQ(g_execs[0].args, (std::vector<std::string>{"graform", "-oLPT1", "-r/opt/tax/taxdesk", "-n42", "-f10", "-sPRDOT",
                                                         "-i" + ValuesFilePath()}));
   EXPECT_FALSE(g_execs[0].files_open);
-  // The printer program did not start: the files are open again and the user is told.
+  // The printer program did not start: the files are open again, the values file is gone and
+  // the user is told.
   EXPECT_GE(store::Files().ScDF, 0);
+  EXPECT_FALSE(platform::FileExists(ValuesFilePath()));
   EXPECT_TRUE(Asked("CAN'T EXECUTE PROGRAM \"GRAFORM\""));
 }
 

@@ -5,6 +5,7 @@
 
 #include "console/boxes.h"
 #include "console/video.h"
+#include "platform/file.h"
 #include "platform/sys.h"
 #include "platform/terminal.h"
 #include "store/data_files.h"
@@ -93,6 +94,8 @@ void HandOff(const HandOffRequest& request) {
     store::OpenFiles();
     console::HideCursor();
   }
+  // Nobody will read the values file now: it goes, so no return's figures stay behind.
+  if (!request.values_path.empty()) platform::RemoveFile(request.values_path);
   console::MessageBox("CAN'T EXECUTE PROGRAM \"GRAFORM\"");
 }
 

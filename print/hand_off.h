@@ -50,7 +50,8 @@ void SetHandOffServices(const HandOffServices* services);
 
 // Closes the data files and the terminal and starts the printer program in this program's
 // place. Returns only when it could not be started: the data files are open again, the
-// terminal back, and "CAN'T EXECUTE PROGRAM "GRAFORM"" has been shown.
+// terminal back, the values file (values_path) removed, and "CAN'T EXECUTE PROGRAM
+// "GRAFORM"" has been shown.
 void HandOff(const HandOffRequest& request);
 
 }  // namespace print

@@ -116,5 +116,28 @@ TEST_F(GraphicPrinterSearch, TheProgramStartsInThisOnesPlaceWithTheArguments) {
   EXPECT_EQ(ss.str(), bin + "/graform\n-oLPT1\n-r/opt/taxdesk\n-n42\n-f11\n-sPRDOT\n");
 }
 
+// No graphic printer beside the program or on PATH: the hand-off returns, and the values file
+// it would have read is gone.
+TEST_F(GraphicPrinterSearch, AHandOffThatCannotStartRemovesTheValuesFile) {
+  const std::string values = root_ + "/GRAFORM.TXT";
+  const std::string empty = Dir("empty", 0);
+  std::ofstream(values) << "JOHN Q TESTER\r\r\f\r\f";
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    platform::HeadlessTerminal term;
+    term.PushKey(27);  // the error box
+    console::AttachTerminal(&term);
+    setenv("PATH", empty.c_str(), 1);
+    HandOff({"LPT1", false, "/opt/taxdesk", 42, false, false, values});
+    std::_Exit(platform::FileExists(values) ? 4 : 3);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+  EXPECT_FALSE(platform::FileExists(values));
+}
+
 }  // namespace
 }  // namespace print

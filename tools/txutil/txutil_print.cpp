@@ -13,6 +13,7 @@
 #include "console/services.h"
 #include "console/video.h"
 #include "lio/lio.h"
+#include "platform/file.h"
 #include "platform/printer.h"
 #include "platform/sys.h"
 #include "print/driver.h"
@@ -192,17 +193,21 @@ bool OpenOutput(const PrintArgs& p, const store::OptionsRecord& options, std::un
 }
 
 // Runs the graphic printer on the values file: graform --png FILE -iVALUES, found as the
-// hand-off finds it (this program's directory, then PATH, never the current directory).
+// hand-off finds it (this program's directory, then PATH, never the current directory). The
+// printer removes the values file once it has drawn the pages from it; whatever else happened,
+// it is removed here, so no return's figures stay behind in the data directory.
 int DrawPng(const std::string& file, const std::string& values_path, std::string& out, std::string& err) {
   const std::string program = print::FindGraphicPrinter(platform::ExecutableDirectory(), platform::GetEnv("PATH"));
   if (program.empty()) {
+    platform::RemoveFile(values_path);
     err += "txutil print: the graphic printer \"" + std::string(print::kGraphicPrinterProgram) +
-           "\" is neither beside txutil nor on PATH; the values file is " + values_path + "\n";
+           "\" is neither beside txutil nor on PATH\n";
     return 1;
   }
   std::string messages;
   const int status = platform::RunProgram(program, {print::kGraphicPrinterProgram, "--png", file, "-i" + values_path},
                                           &messages);
+  platform::RemoveFile(values_path);
   if (status != 0) {
     err += "txutil print: " + program + " ended with status " + std::to_string(status) + ":\n" + messages;
     return 1;
@@ -309,6 +314,7 @@ int Print(const Args& a, std::string& out, std::string& err) {
   if (!output_ok) out += "; the output failed";
   out += "\n";
   if (!p.png.empty() && skipped == 0 && failures == 0 && output_ok) return DrawPng(p.png, values_path, out, err);
+  if (!p.png.empty()) platform::RemoveFile(values_path);
   return skipped == 0 && failures == 0 && output_ok ? 0 : 1;
 }
 

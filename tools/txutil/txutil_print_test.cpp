@@ -304,13 +304,27 @@ std::vector<std::vector<bool>> ReadPage(const std::string& path) {
   return dots;
 }
 
+// A graform on PATH that keeps a copy of the values file it is given (as kept.txt in dir) and
+// then runs the given program, or ends with status 3 when there is none.
+std::string WrappedGraphicPrinter(const std::string& dir, const std::string& real) {
+  const std::string bin = dir + "/wrap";
+  EXPECT_TRUE(platform::MakeDirectories(bin).ok());
+  const std::string script = "#!/bin/sh\nfor a in \"$@\"; do case \"$a\" in -i*) /bin/cp \"${a#-i}\" '" + dir +
+                             "/kept.txt';; esac; done\n" + (real.empty() ? "exit 3\n" : "exec '" + real + "' \"$@\"\n");
+  std::ofstream(bin + "/graform") << script;
+  EXPECT_EQ(::chmod((bin + "/graform").c_str(), 0755), 0);
+  return bin;
+}
+
 TEST_F(TxutilPrint, PngDrawsForm1040OfOneReturnAtTheValuesGrid) {
-  ScopedEnv path("PATH", GraphicPrinterDir().c_str());
+  ScopedEnv path("PATH", WrappedGraphicPrinter(dir_, GraphicPrinterDir() + "/graform").c_str());
   const std::string png = dir_ + "/form.png";
   ASSERT_EQ(Cmd({"print", data_, "4", "--png", png}), 0) << err_;
   EXPECT_NE(out_.find("page 2 written to " + dir_ + "/form-2.png"), std::string::npos) << out_;
+  // The values file is gone after the run; the graphic printer read it as kept here.
+  EXPECT_FALSE(platform::FileExists(data_ + "/GRAFORM.TXT"));
   // The values file: both pages, each ending with carriage return and form feed, none before.
-  const std::string values = ReadFile(data_ + "/GRAFORM.TXT");
+  const std::string values = ReadFile(dir_ + "/kept.txt");
   ASSERT_EQ(std::count(values.begin(), values.end(), '\f'), 2) << values;
   EXPECT_EQ(values.substr(values.size() - 2), "\r\f");
   EXPECT_NE(values[0], '\f');
@@ -343,6 +357,13 @@ TEST_F(TxutilPrint, PngWithoutTheGraphicPrinterSaysWhere) {
   EXPECT_EQ(Cmd({"print", data_, "4", "--png", dir_ + "/form.png"}), 1);
   EXPECT_NE(err_.find("the graphic printer \"graform\" is neither beside txutil nor on PATH"), std::string::npos) << err_;
   EXPECT_FALSE(platform::FileExists(dir_ + "/form-1.png"));
+  EXPECT_FALSE(platform::FileExists(data_ + "/GRAFORM.TXT"));
+  // A graphic printer that fails before it reads the values file: that goes too.
+  ScopedEnv failing("PATH", WrappedGraphicPrinter(dir_, "").c_str());
+  EXPECT_EQ(Cmd({"print", data_, "4", "--png", dir_ + "/form.png"}), 1);
+  EXPECT_NE(err_.find("ended with status 3"), std::string::npos) << err_;
+  EXPECT_TRUE(platform::FileExists(dir_ + "/kept.txt")) << "the values file was written";
+  EXPECT_FALSE(platform::FileExists(data_ + "/GRAFORM.TXT"));
 }
 
 }  // namespace
