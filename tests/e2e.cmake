@@ -27,6 +27,16 @@ foreach(c ${e2e_cases})
     ENVIRONMENT "E2E_TAXDESK=$<TARGET_FILE:taxdesk>;E2E_TXUTIL=$<TARGET_FILE:txutil>;E2E_TMUX=${TAXDESK_TMUX}")
 endforeach()
 
+# The dot-matrix print of Form 1040 through the graphic printer and back.
+if(TARGET graform)
+  add_test(NAME e2e_print_dot_matrix
+           COMMAND ${TAXDESK_BASH} ${CMAKE_CURRENT_LIST_DIR}/e2e/run.sh print_dot_matrix)
+  set_tests_properties(e2e_print_dot_matrix PROPERTIES
+    TIMEOUT 120
+    LABELS e2e
+    ENVIRONMENT "E2E_TAXDESK=$<TARGET_FILE:taxdesk>;E2E_TXUTIL=$<TARGET_FILE:txutil>;E2E_TMUX=${TAXDESK_TMUX};E2E_GRAFORM=$<TARGET_FILE:graform>")
+endif()
+
 # Ctrl-Z under a job-control shell and as the terminal's own command (tests/e2e/suspend.sh CASE).
 foreach(c ctrl_z_job ctrl_z_no_shell)
   add_test(NAME e2e_${c}

@@ -414,6 +414,75 @@ case_print_file() {
   expect_data_sound
 }
 
+# Form 1040 of a calculated return on the dot-matrix printer: the values file, the graphic
+# printer started in the program's place (found along PATH), its bit-image bytes in the
+# printer's file, and the program back on PRDOT of the same return with the values file gone.
+# E2E_GRAFORM names the graphic printer.
+printed_to_the_end() {
+  local tail
+  tail=$(tail -c 7 "$1" | od -An -tx1 | tr -d ' \n')
+  [ "${tail:4}" = 1b410c1b32 ] || [ "$tail" = 1b410c1b320d0c ]
+}
+running_program_is() { [ "$(readlink -f "/proc/$1/exe")" = "$(readlink -f "$2")" ]; }
+
+case_print_dot_matrix() {
+  : "${E2E_GRAFORM:?E2E_GRAFORM must name the graform binary}"
+  make_data
+  start_shell
+  local lpt="$E2E_TMP/lpt1.out"
+  : >"$lpt"
+  type_text "export PATH='$(dirname "$E2E_GRAFORM")':\"\$PATH\" TXLPT1='$lpt'"; keys Enter
+  launch -N1 -STPI
+  wait_signon
+  open_new_return 1
+  type_text "smith"; keys Enter
+  type_text "JOE SMITH"; keys Enter
+  type_text "333-44-5555"; keys Enter
+  keys Enter Enter Enter Enter Enter
+  type_text "JOE"; keys Enter
+  keys Enter Enter Enter
+  type_text "1"; keys Enter
+  enter_w2 T T "ACME CORP" 30000 4000 30000 1860 30000 435
+  keys F1
+  wait_for "Code   Description"
+  type_text "CALC"; keys Enter
+  wait_for "Adjusted gross income         30,000"
+  keys F1
+  wait_for "Code   Description"
+  type_text "PRDOT"; keys Enter
+  wait_text_at 0 0 "PRDOT"
+  keys F4
+  wait_for "Select: P=Printer, S=Screen, O=file Overwrite, A=file Append, ESC=cancel"
+  keys p
+  wait_for "MOUNT FORM IN PRINTER, THEN PRESS ANY KEY, OR ESC TO QUIT"
+  local before
+  before=$(taxdesk_pid)
+  keys Enter
+  wait_gone "MOUNT FORM IN PRINTER"
+  # The graphic printer's ending sequence closes the printer's file (with its eject when the
+  # eject did not come first), then the same process becomes taxdesk again on PRDOT.
+  E2E_TIMEOUT=60 poll printed_to_the_end "$lpt" || fail "the printer file has no ending sequence: $(tail -c 8 "$lpt" | od -An -tx1)"
+  E2E_TIMEOUT=30 poll running_program_is "$before" "$E2E_TAXDESK" || fail "taxdesk did not come back"
+  wait_text_at 0 0 "PRDOT"
+  local start
+  start=$(head -c 4 "$lpt" | od -An -tx1 | tr -d ' \n')
+  case $start in
+    0d1b3300|0d0c*) ;;
+    *) fail "the printer file does not start with the page codes: $start" ;;
+  esac
+  [ "$(stat -c %s "$lpt")" -gt 20000 ] || fail "the printer file holds only $(stat -c %s "$lpt") bytes"
+  [ "$(grep -c $'\eL' "$lpt")" -gt 0 ] || fail "the printer file holds no bit-image pass"
+  [ ! -e "$E2E_DATA/GRAFORM.TXT" ] || fail "the values file is still there"
+  keys F1
+  wait_for "Code   Description"
+  type_text "TPI"; keys Enter
+  wait_for "JOE SMITH"
+  open_exit_prompt
+  keys y
+  expect_ended_restored 0
+  expect_data_sound
+}
+
 name=${1:?usage: run.sh CASE}
 declare -F "case_$name" >/dev/null || { echo "unknown case $name" >&2; exit 2; }
 "case_$name"
