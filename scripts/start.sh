@@ -15,4 +15,6 @@ if [ ! -e "$data/T91SC.DAT" ]; then
 fi
 export TXDATA="${TXDATA:-$data}"
 export TXPATH="${TXPATH:-$data}"
+# The graphic form printer that "PRDOT" hands Form 1040 to is built beside, in its own folder.
+export PATH="$PWD/build/graform:$PATH"
 exec ./build/shell/taxdesk "$@"
