@@ -1,6 +1,9 @@
-// Benchmark of the complete calculation: one full return (every form of the calculation's
-// order stored, ten W-2s) after a change and unchanged, and txutil calc over 10,000 returns,
-// each on disk and on the in-memory file system, with data syncs counted per changed instance.
+// Benchmark of the complete calculation: one full return (bench/full_return.h: ten W-2s, ten
+// businesses with their depreciation, two farms, ten properties, Schedules A, B, D, SE, Forms
+// 2106, 2119, 3903 and an instance of every other form of the calculation's order) after a
+// change and unchanged, and txutil calc over 10,000 returns, of one W-2 each and of the full
+// return, each on disk and on the in-memory file system, with data syncs counted per changed
+// instance.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/full_return.h"
 #include "calc/calculate.h"
 #include "console/video.h"
 #include "lio/lio.h"
@@ -35,14 +39,30 @@ std::string Root() {
   return g_root;
 }
 
-// A data directory on disk or in memory, open as the program holds it.
+// Returns from an exchange file imported into the data directory dir by txutil import.
+bool Import(const std::string& dir, const std::string& file) {
+  const std::string path = dir + "/.import.json";
+  platform::WriteSmallFile(path, std::vector<uint8_t>(file.begin(), file.end()), true);
+  std::string out, err;
+  const int status = txutil::Run({"import", dir, path}, out, err);
+  platform::RemoveFile(path);
+  if (status != 0) std::fprintf(stderr, "calc_bench: %s\n", err.substr(0, 2000).c_str());
+  return status == 0;
+}
+
+// A data directory on disk or in memory, open as the program holds it; import: an exchange
+// file of the returns it starts with.
 class Dir {
  public:
-  explicit Dir(bool in_memory) : in_memory_(in_memory) {
+  explicit Dir(bool in_memory, const std::string& import = "") : in_memory_(in_memory) {
     path_ = Root() + (in_memory ? "/mem" : "/disk") + std::to_string(++count_);
     lio::lioInit();
     std::string error;
     if (!store::CreateFreshDataDir(path_, &error)) std::fprintf(stderr, "calc_bench: %s\n", error.c_str());
+    if (!import.empty()) {
+      Import(path_, import);
+      lio::lioInit();
+    }
     if (in_memory_) {
       mem_ = std::make_unique<platform::MemFileSystem>();
       for (const char* name : kFiles) {
@@ -125,22 +145,21 @@ void AddW2(char letter, char owner, int32_t wages) {
       text);
 }
 
-// Return 1: married filing jointly, ten W-2s and an instance of every form the calculation runs.
-void AddFullReturn() {
-  AddTaxpayer(1, '2');
-  for (int i = 0; i < 10; ++i) AddW2(static_cast<char>('A' + i), i % 2 ? 'S' : 'T', 2500000 + 100000 * i);
-  Put("4137AT", {{3, 1200}, {6, 1200}}, "T");
-  Put("4137AS", {{3, 800}, {6, 800}}, "S");
-  Put("C010 A", {{5, 40000}, {20, 12000}}, "AT  CONSULTING");
-  Put("F010 A", {{5, 9000}, {20, 4000}}, "AS  FARM");
-  Put("S010 T", {{3, 28000}}, "T");
-  Put("S010 S", {{3, 5000}}, "S");
+// The forms of the calculation's order that the full return's file does not hold, one
+// instance each with a few amounts.
+void AddOtherForms() {
   Put("8606AT", {{2, 2000}}, "T");
   Put("8606AS", {{2, 2000}}, "S");
-  const char* singles[] = {"W012  ", "2441A ", "B020  ", "B030  ", "2119A ", "D010  ", "D020  ", "D030  ",
-                           "W040  ", "W050  ", "W060  ", "1040A ", "1040B ", "A010  ", "8615A ", "6251A ",
-                           "R010  ", "W030  ", "2210A ", "W080  "};
+  const char* singles[] = {"2441A ", "W040  ", "W050  ", "W060  ", "8615A ", "6251A ",
+                           "R010  ", "W030  ", "2210A ", "W080  ", "W020  "};
   for (const char* id : singles) Put(id, {{2, 1500}, {4, 250}, {9, 75}}, "Y");
+}
+
+// Return ref of the full return, imported, with the other forms added.
+void AddOtherFormsTo(int32_t ref) {
+  store::Nav().reference = ref;
+  store::GetTp();
+  AddOtherForms();
 }
 
 void Counters(benchmark::State& state, uint64_t syncs, long changed) {
@@ -155,21 +174,23 @@ long Changed() {
   return r.instances_written + (r.taxpayer_changed ? 1 : 0);
 }
 
-// One full return. Arg 0: 0 disk, 1 memory. Arg 1: 1 after a change of one W-2 (saved as the
-// screen loop saves it, status "C"), 0 unchanged since the last calculation.
+// One full return. Arg 0: 0 disk, 1 memory. Arg 1: 1 after a change of one W-2 by a dollar
+// (saved as the screen loop saves it, status "C"), 0 unchanged since the last calculation.
 void BM_FullReturn(benchmark::State& state) {
   const bool in_memory = state.range(0) != 0;
   const bool changed = state.range(1) != 0;
-  Dir dir(in_memory);
-  AddFullReturn();
+  Dir dir(in_memory, bench::FullReturnsFile(1, 1));
+  AddOtherFormsTo(1);
   calc::CalculateReturn();
   uint64_t syncs = 0;
   long changes = 0;
-  int32_t wages = 2500000;
+  store::GetRec(store::ScreenBuffer(), "W010 A", 0);
+  int32_t wages = store::ScreenBuffer().numeric[12];
   for (auto _ : state) {
     if (changed) {
       state.PauseTiming();
-      Put("W010 A", {{12, ++wages}}, "AT");
+      wages += 100;  // a dollar more, so that the whole-dollar amounts after it change
+      Put("W010 A", {{12, wages}}, "AT");
       store::TaxpayerBuf().text[store::tp::kCalcStatus] = 'C';
       store::ChkTp();
       state.ResumeTiming();
@@ -198,8 +219,8 @@ calc::Handler TouchLookup(int index) { return index == calc::form::kCalc ? nullp
 
 void BM_FullReturnEveryInstanceChanged(benchmark::State& state) {
   const bool in_memory = state.range(0) != 0;
-  Dir dir(in_memory);
-  AddFullReturn();
+  Dir dir(in_memory, bench::FullReturnsFile(1, 1));
+  AddOtherFormsTo(1);
   calc::SetHandlerLookup(TouchLookup);
   calc::CalculateReturn();
   uint64_t syncs = 0;
@@ -235,19 +256,41 @@ Dir* Batch() {
   return dir;
 }
 
+// The template directory of one batch: its returns and the number of copies of it that make
+// 10,000 returns.
+struct BatchKind {
+  Dir* (*make)();
+  int copies;
+  const char* name;
+};
+
+// The full return 250 times (refs 1..250), in a directory on disk; forty copies make the
+// 10,000 returns. (A data file holds at most 32,767 records; 500 full returns with their other
+// forms pass that.)
+constexpr int kFullPerDir = 250;
+Dir* FullBatch() {
+  static Dir* dir = nullptr;
+  if (!dir) {
+    dir = new Dir(false, bench::FullReturnsFile(1, kFullPerDir));
+    for (int32_t ref = 1; ref <= kFullPerDir; ++ref) AddOtherFormsTo(ref);
+    dir->Close();
+  }
+  return dir;
+}
+
 // As the command runs (lock, check, open, calculate, close), one run per directory. Arg 0: 1
 // when every return needs calculating (fresh copies each time), 0 when all are calculated.
-void BM_TxutilCalc10000(benchmark::State& state) {
+void TxutilCalc10000(benchmark::State& state, const BatchKind& kind) {
   const bool fresh = state.range(0) != 0;
-  Dir* batch = Batch();
+  Dir* batch = kind.make();
   std::vector<std::vector<uint8_t>> files;
   for (const char* name : kFiles) {
     files.emplace_back();
     platform::ReadSmallFile(batch->path() + "/" + name, 256u << 20, files.back());
   }
-  auto dir = [](int i) { return Root() + "/batch_copy" + std::to_string(i); };
+  auto dir = [&](int i) { return Root() + "/" + kind.name + std::to_string(i); };
   auto copy = [&] {
-    for (int d = 0; d < kDirs; ++d) {
+    for (int d = 0; d < kind.copies; ++d) {
       platform::MakeDirectories(dir(d));
       for (size_t i = 0; i < files.size(); ++i) {
         std::string p = dir(d) + "/" + kFiles[i];
@@ -261,7 +304,7 @@ void BM_TxutilCalc10000(benchmark::State& state) {
   std::string out, err;
   int status = 0;
   if (!fresh) {
-    for (int d = 0; d < kDirs; ++d) status |= txutil::Run({"calc", dir(d)}, out, err);
+    for (int d = 0; d < kind.copies; ++d) status |= txutil::Run({"calc", dir(d)}, out, err);
   }
   uint64_t syncs = 0;
   long written = 0;
@@ -272,7 +315,7 @@ void BM_TxutilCalc10000(benchmark::State& state) {
       state.ResumeTiming();
     }
     uint64_t before = platform::SyncCount();
-    for (int d = 0; d < kDirs; ++d) {
+    for (int d = 0; d < kind.copies; ++d) {
       out.clear();
       status |= txutil::Run({"calc", dir(d)}, out, err);
       size_t at = out.rfind(" returns, ");
@@ -282,11 +325,25 @@ void BM_TxutilCalc10000(benchmark::State& state) {
   }
   if (status != 0) state.SkipWithError(err.substr(0, 300).c_str());
   const double returns = static_cast<double>(kReturns) * static_cast<double>(state.iterations());
+  // Seconds of real time per return (shown with its SI prefix: "240us").
+  state.counters["time/return"] =
+      benchmark::Counter(returns, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["syncs/return"] = static_cast<double>(syncs) / returns;
   state.counters["written/return"] = static_cast<double>(written) / returns;
   state.counters["syncs/written"] = written ? static_cast<double>(syncs) / static_cast<double>(written) : 0;
 }
-BENCHMARK(BM_TxutilCalc10000)->Arg(1)->Arg(0)->ArgName("fresh")->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// 10,000 returns of a taxpayer record and one W-2 each.
+void BM_TxutilCalc10000(benchmark::State& state) { TxutilCalc10000(state, {Batch, kDirs, "batch_copy"}); }
+BENCHMARK(BM_TxutilCalc10000)
+    ->Arg(1)->Arg(0)->ArgName("fresh")->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// 10,000 full returns.
+void BM_TxutilCalcFull10000(benchmark::State& state) {
+  TxutilCalc10000(state, {FullBatch, kReturns / kFullPerDir, "full_copy"});
+}
+BENCHMARK(BM_TxutilCalcFull10000)
+    ->Arg(1)->Arg(0)->ArgName("fresh")->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/full_return.h"
 #include "calc/calculate.h"
 #include "console/services.h"
 #include "console/video.h"
@@ -88,14 +89,23 @@ void PrintCounters(benchmark::State& state, uint64_t jobs, uint64_t pages, uint6
                                        : 0;
 }
 
-// A fresh data directory on disk, open as the program holds it.
+// A fresh data directory on disk, open as the program holds it; import: an exchange file of
+// the returns it starts with (txutil import).
 class Dir {
  public:
-  Dir() {
+  explicit Dir(const std::string& import = "") {
     path_ = Root() + "/d" + std::to_string(++count_);
     lio::lioInit();
     std::string error;
     if (!store::CreateFreshDataDir(path_, &error)) std::fprintf(stderr, "print_bench: %s\n", error.c_str());
+    if (!import.empty()) {
+      const std::string file = path_ + "/.import.json";
+      platform::WriteSmallFile(file, std::vector<uint8_t>(import.begin(), import.end()), true);
+      std::string out, err;
+      if (txutil::Run({"import", path_, file}, out, err) != 0) std::fprintf(stderr, "print_bench: %s\n", err.c_str());
+      platform::RemoveFile(file);
+      lio::lioInit();
+    }
     store::ResetScreenRecords();
     store::DataFiles& f = store::Files();
     f.dir = path_;
@@ -153,22 +163,15 @@ void AddW2(char letter, char owner, int32_t wages) {
       text);
 }
 
-// The full return of the calculation benchmark: married filing jointly, ten W-2s and an
-// instance of every form the calculation runs.
-void AddFullReturn(int32_t ref) {
-  AddTaxpayer(ref, '2');
-  for (int i = 0; i < 10; ++i) AddW2(static_cast<char>('A' + i), i % 2 ? 'S' : 'T', 2500000 + 100000 * i);
-  Put("4137AT", {{3, 1200}, {6, 1200}}, "T");
-  Put("4137AS", {{3, 800}, {6, 800}}, "S");
-  Put("C010 A", {{5, 40000}, {20, 12000}}, "AT  CONSULTING");
-  Put("F010 A", {{5, 9000}, {20, 4000}}, "AS  FARM");
-  Put("S010 T", {{3, 28000}}, "T");
-  Put("S010 S", {{3, 5000}}, "S");
+// The full return of the calculation benchmark (bench/full_return.h), imported, with an
+// instance of each form of the calculation's order that its file does not hold.
+void AddOtherForms(int32_t ref) {
+  store::Nav().reference = ref;
+  store::GetTp();
   Put("8606AT", {{2, 2000}}, "T");
   Put("8606AS", {{2, 2000}}, "S");
-  const char* singles[] = {"W012  ", "2441A ", "B020  ", "B030  ", "2119A ", "D010  ", "D020  ", "D030  ",
-                           "W040  ", "W050  ", "W060  ", "1040A ", "1040B ", "A010  ", "8615A ", "6251A ",
-                           "R010  ", "W030  ", "2210A ", "W080  "};
+  const char* singles[] = {"2441A ", "W040  ", "W050  ", "W060  ", "8615A ", "6251A ",
+                           "R010  ", "W030  ", "2210A ", "W080  ", "W020  "};
   for (const char* id : singles) Put(id, {{2, 1500}, {4, 250}, {9, 75}}, "Y");
 }
 
@@ -192,8 +195,8 @@ class TeePort final : public platform::PrinterPort {
 // it after its questions. Arg: 0 a printer without control codes, 1 bold and underlining.
 void BM_CompleteReturnToFile(benchmark::State& state) {
   const bool codes = state.range(0) != 0;
-  Dir dir;
-  AddFullReturn(1);
+  Dir dir(bench::FullReturnsFile(1, 1));
+  AddOtherForms(1);
   calc::CalculateReturn();
   console::MakeDateTexts(platform::Now());
   platform::Terminal* before = console::Con().terminal;
