@@ -24,6 +24,8 @@ LocalTime Now();
 // Whether a regular file (or a device) exists at the path.
 bool IsFile(const std::string& path);
 bool IsDirectory(const std::string& path);
+// Whether a regular file (no device, FIFO or directory) is at the path, following links.
+bool IsRegularFile(const std::string& path);
 
 // The size in bytes of the file at path (symbolic links followed); false when it cannot be
 // examined.

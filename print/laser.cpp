@@ -102,8 +102,9 @@ std::string LaserFilePath(const char* name, const std::string& code) {
 
 Overlay ReadOverlay(const std::string& path, int index, platform::FileSystem* fs) {
   Overlay out;
-  if (!platform::IsFile(path)) {
-    out.reason = path + ": no such file";
+  // Only a regular file: a FIFO would hang the open, a device would feed the decoder for ever.
+  if (!platform::IsRegularFile(path)) {
+    out.reason = platform::IsFile(path) ? path + ": not a regular file" : path + ": no such file";
     return out;
   }
   std::unique_ptr<platform::File> file;

@@ -5,6 +5,7 @@
 #include "print/laser.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -295,9 +296,15 @@ TEST_F(LaserFileTest, ADamagedFileIsRefusedWithItsReason) {
     EXPECT_NE(o.reason.find(c.reason), std::string::npos) << o.reason;
     EXPECT_TRUE(o.bytes.empty());
   }
-  // A name with nothing behind it, or a directory, cannot be opened.
+  // A name with nothing behind it, a directory, a FIFO or a device cannot be opened (the FIFO
+  // would hang the open).
   EXPECT_EQ(ReadOverlay(dir_ + "/1040.XX9", 0).status, Overlay::Status::kCannotOpen);
   EXPECT_EQ(ReadOverlay(dir_, 0).status, Overlay::Status::kCannotOpen);
+  ASSERT_EQ(::mkfifo((dir_ + "/1040.FIF").c_str(), 0600), 0);
+  const Overlay fifo = ReadOverlay(dir_ + "/1040.FIF", 0);
+  EXPECT_EQ(fifo.status, Overlay::Status::kCannotOpen);
+  EXPECT_NE(fifo.reason.find("not a regular file"), std::string::npos) << fifo.reason;
+  EXPECT_EQ(ReadOverlay("/dev/zero", 0).status, Overlay::Status::kCannotOpen);
 }
 
 TEST_F(LaserFileTest, AFailedReadGivesTheOverlayWholeOrRefusesIt) {
