@@ -41,11 +41,11 @@ trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 # The spooler's own helpers and filters traverse these directories as its unprivileged user.
 chmod 755 "$tmp"
-mkdir -p "$tmp/root" "$tmp/spool" "$tmp/cache" "$tmp/state" "$tmp/log" "$tmp/tmp" "$tmp/out" "$tmp/bin/backend"
+mkdir -p "$tmp/conf" "$tmp/spool" "$tmp/cache" "$tmp/state" "$tmp/log" "$tmp/tmp" "$tmp/out" "$tmp/bin/backend"
 chmod 1777 "$tmp/out"
 
 socket=$tmp/cups.sock
-cat > "$tmp/root/cupsd.conf" <<CONF
+cat > "$tmp/conf/cupsd.conf" <<CONF
 LogLevel info
 Listen $socket
 Browsing Off
@@ -69,8 +69,8 @@ CONF
 # The spooler writes a raw job to a file: URI of its own only through a filter, and a raw job
 # has none; so the queue's device is a backend of this test, in a ServerBin of its own beside
 # the system's helper programs, that copies the job as it is.
-cat > "$tmp/root/cups-files.conf" <<CONF
-ServerRoot $tmp/root
+cat > "$tmp/conf/cups-files.conf" <<CONF
+ServerRoot $tmp/conf
 ServerBin $tmp/bin
 RequestRoot $tmp/spool
 CacheDir $tmp/cache
@@ -93,12 +93,12 @@ BACKEND
 # Mode 0700: the spooler runs the backend as the owner of the file.
 chmod 0700 "$tmp/bin/backend/tofile"
 
-cupsd -f -c "$tmp/root/cupsd.conf" -s "$tmp/root/cups-files.conf" > "$tmp/log/cupsd.out" 2>&1 &
+cupsd -f -c "$tmp/conf/cupsd.conf" -s "$tmp/conf/cups-files.conf" > "$tmp/log/cupsd.out" 2>&1 &
 cupsd_pid=$!
 
 # The clients talk to this spooler only: its socket, its server root (no lpoptions or
 # client.conf of the machine), no default destination of the user.
-export CUPS_SERVER=$socket CUPS_SERVERROOT=$tmp/root HOME=$tmp
+export CUPS_SERVER=$socket CUPS_SERVERROOT=$tmp/conf HOME=$tmp
 unset LPDEST PRINTER TXLPT1 TXLPT2 TXLPT3 TXPATH
 running() { [ "$(lpstat -r 2>/dev/null)" = "scheduler is running" ]; }
 for _ in $(seq 100); do
