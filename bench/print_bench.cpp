@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/full_return.h"
+#include "bench/stored_forms.h"
 #include "calc/calculate.h"
 #include "console/services.h"
 #include "console/video.h"
@@ -34,6 +35,9 @@
 #include "tools/txutil/txutil_commands.h"
 
 namespace {
+
+using bench::AddTaxpayer;
+using bench::AddW2;
 
 std::string g_root;
 
@@ -130,49 +134,12 @@ class Dir {
   std::string path_;
 };
 
-void Put(const char* id, std::initializer_list<std::pair<int, int32_t>> slots, const char* text) {
-  store::ScreenBuf& b = store::ScreenBuffer();
-  store::GetRec(b, id, 0);
-  for (auto [slot, value] : slots) b.numeric[slot] = value;
-  std::memcpy(b.text, text, std::strlen(text));
-  b.changed = true;
-  store::PutRec(b, false);
-}
-
-void AddTaxpayer(int32_t ref, char status) {
-  store::Nav().reference = ref;
-  store::GetTp();
-  char* t = store::TaxpayerBuf().text;
-  std::memcpy(t, "SMITH ", 6);
-  t[store::tp::kFilingStatus] = status;
-  std::memcpy(t + store::tp::kName, "JOHN AND MARY SMITH", 19);
-  std::memcpy(t + store::tp::kTaxpayerSsn, "123-45-6789", 11);
-  std::memcpy(t + store::tp::kSpouseSsn, "987-65-4321", 11);
-  store::PutTp();
-  store::PutSrch("SMITH ");
-  store::GetTp();
-}
-
-// A W-2 in cents: its letter, whose it is, the wages and what follows from them.
-void AddW2(char letter, char owner, int32_t wages) {
-  char id[7] = "W010  ";
-  id[5] = letter;
-  char text[3] = {letter, owner, 0};
-  Put(id, {{12, wages}, {11, wages / 7}, {5, wages}, {1, wages * 62 / 1000}, {16, wages}, {3, wages * 145 / 10000},
-           {18, wages / 20}},
-      text);
-}
-
 // The full return of the calculation benchmark (bench/full_return.h), imported, with an
 // instance of each form of the calculation's order that its file does not hold.
-void AddOtherForms(int32_t ref) {
+void AddOtherFormsTo(int32_t ref) {
   store::Nav().reference = ref;
   store::GetTp();
-  Put("8606AT", {{2, 2000}}, "T");
-  Put("8606AS", {{2, 2000}}, "S");
-  const char* singles[] = {"2441A ", "W040  ", "W050  ", "W060  ", "8615A ", "6251A ",
-                           "R010  ", "W030  ", "2210A ", "W080  ", "W020  "};
-  for (const char* id : singles) Put(id, {{2, 1500}, {4, 250}, {9, 75}}, "Y");
+  bench::AddOtherForms();
 }
 
 // A port that keeps the bytes it is sent and writes them to the print file too.
@@ -196,7 +163,7 @@ class TeePort final : public platform::PrinterPort {
 void BM_CompleteReturnToFile(benchmark::State& state) {
   const bool codes = state.range(0) != 0;
   Dir dir(bench::FullReturnsFile(1, 1));
-  AddOtherForms(1);
+  AddOtherFormsTo(1);
   calc::CalculateReturn();
   console::MakeDateTexts(platform::Now());
   platform::Terminal* before = console::Con().terminal;
