@@ -2,6 +2,7 @@
 // raised; the bottom lines of Form 1040 go to the lowest rows the remarks leave free.
 #include "calc/calc_screen.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "calc/arith.h"
@@ -72,7 +73,16 @@ int CalcScreenHandler(int code) {
     console::PutString("The return is calculated; there are no remarks.");
   }
   // The lowest rows, below the last remark and one blank row; the first lines give way first.
-  int last_used = count == 0 ? kFirstRemarkRow : count + 2;
+  int last_used = count == 0 ? kFirstRemarkRow : std::min(count, kRemarkRows) + 2;
+  if (count > kRemarkRows) {
+    // Rows 3..21 hold the first nineteen; the last row says what does not fit.
+    char more[80];
+    std::snprintf(more, sizeof more, "... and %d more remarks: F4 prints the exception report with all %d.",
+                  count - (kRemarkRows - 1), count);
+    console::ClearLine(0, kRemarkRows + 2);
+    console::SetCursor(0, kRemarkRows + 2);
+    console::PutString(more);
+  }
   int room = kLastFreeRow - (last_used + 1);
   size_t skip = room >= static_cast<int>(lines.size()) ? 0 : lines.size() - static_cast<size_t>(room < 0 ? 0 : room);
   int row = kLastFreeRow - static_cast<int>(lines.size() - skip) + 1;

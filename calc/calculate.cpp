@@ -22,7 +22,7 @@
 namespace calc {
 namespace {
 
-constexpr int kRemarkSlots = 20;
+constexpr int kRemarkSlots = kRemarkCount;  // every remark raised is stored
 
 Handler (*g_lookup)(int) = HandlerFor;
 

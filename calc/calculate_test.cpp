@@ -462,6 +462,21 @@ TEST_F(Calculate, ManyRemarksLeaveNoRoomForTheBottomLinesAndAreNotOverwritten) {
   }
 }
 
+// More remarks than the screen has rows: every one is stored for the exception report, and the
+// last row says how many did not fit.
+TEST_F(Calculate, RemarksBeyondTheScreenAreStoredAndCounted) {
+  g_behaviour[form::k1040Page2] = [](int) {
+    for (int r = 5; r <= 27; ++r) AddRemark(r);  // 23 remarks
+  };
+  CalcScreenHandler(0);
+  for (int row = 3; row <= 21; ++row) EXPECT_EQ(Row(row), kRemarkTexts[5 + row - 3]) << row;
+  EXPECT_EQ(Row(22), "... and 4 more remarks: F4 prints the exception report with all 23.");
+  store::GetRec(store::ThirdBuf(), kCalcScreenId, 0);
+  const int32_t* s = store::ThirdBuf().numeric;
+  for (int i = 0; i < 23; ++i) EXPECT_EQ(s[i], 5 + i) << i;
+  EXPECT_EQ(s[23], 0);
+}
+
 TEST_F(Calculate, BottomLinesAtTheEdgesOfTheRange) {
   Sum(sum::kAgi) = INT32_MIN;
   Sum(sum::kTaxableIncome) = INT32_MIN;  // a loss: taxable income is 0

@@ -19,15 +19,12 @@ RemarkList& Remarks() { return Calc().remarks; }
 
 void AddRemark(int n) {
   RemarkList& r = Calc().remarks;
-  if (!r.collecting || n < 1 || n > 27) return;
+  if (!r.collecting || n < 1 || n > kRemarkCount) return;
   for (int i = 0; i < r.count; ++i) {
     if (r.numbers[i] == n) return;
   }
-  int row = 22;
-  if (r.count < 20) {
-    r.numbers[r.count++] = n;
-    row = r.count + 2;
-  }
+  r.numbers[r.count++] = n;
+  const int row = r.count <= kRemarkRows ? r.count + 2 : kRemarkRows + 2;
   if (Calc().remark_sink) Calc().remark_sink(n, row);
 }
 

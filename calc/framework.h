@@ -42,15 +42,19 @@ inline constexpr int kRemarkW2TotalTooLarge = 2;
 inline constexpr int kRemarkAmountTooLarge = 4;
 // The remark list of one complete calculation: up to 20 numbers in the order raised, no
 // number twice; remarks are taken only while collecting is on.
+// The remark numbers run 1..kRemarkCount and each is listed once, so the list never fills.
+inline constexpr int kRemarkCount = 27;
+// Remarks the calculation screen has rows for (rows 3..22); the list keeps every one.
+inline constexpr int kRemarkRows = 20;
 struct RemarkList {
   bool collecting = false;
   int count = 0;
-  int numbers[20] = {};
+  int numbers[kRemarkCount] = {};
 };
 RemarkList& Remarks();
 // Adds remark n to the list (only while collecting) and hands it to the remark sink with the
-// row it takes on the calculation screen: count + 2; a 21st distinct remark takes row 22 and
-// is not stored.
+// row it takes on the calculation screen: count + 2 for the first twenty; a later one is
+// listed and stored too, and shown on row 22, the last remark row.
 void AddRemark(int n);
 // Where raised remarks are shown as they come: the calculation screen installs its painter
 // while it calculates; without one (txutil calc, the tests of the forms) the list alone

@@ -50,21 +50,25 @@ TEST_F(Framework, ARemarkRaisedTwiceIsStoredAndShownOnce) {
   EXPECT_EQ(Row(5), "");
 }
 
-TEST_F(Framework, BeyondTwentyRemarksTheNextIsShownOnRow22AndNotStored) {
+TEST_F(Framework, BeyondTwentyRemarksTheNextIsShownOnRow22AndStillStored) {
   // Remarks 1, 3, 5..22 and 23: the twentieth is 22 (on row 22), the twenty-first is 23.
   const int numbers[] = {1, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22};
   for (int n : numbers) AddRemark(n);
   ASSERT_EQ(Remarks().count, 20);
   EXPECT_EQ(Row(22), kRemarkTexts[22]);
   AddRemark(23);
-  EXPECT_EQ(Remarks().count, 20);
+  // Nothing raised is lost: the exception report prints every remark the list holds.
+  ASSERT_EQ(Remarks().count, 21);
   for (int i = 0; i < 20; ++i) EXPECT_EQ(Remarks().numbers[i], numbers[i]);
+  EXPECT_EQ(Remarks().numbers[20], 23);
   EXPECT_EQ(Row(22).substr(0, std::strlen(kRemarkTexts[23])), kRemarkTexts[23]);
   EXPECT_EQ(Row(3), kRemarkTexts[1]);
   EXPECT_EQ(Row(21), kRemarkTexts[21]);
-  // A stored one raised again changes nothing.
+  // A listed one raised again changes nothing; all 27 fit.
   AddRemark(1);
-  EXPECT_EQ(Remarks().count, 20);
+  EXPECT_EQ(Remarks().count, 21);
+  for (int n = 1; n <= kRemarkCount; ++n) AddRemark(n);
+  EXPECT_EQ(Remarks().count, kRemarkCount);
 }
 
 TEST_F(Framework, WithoutASinkARemarkIsListedAndNothingIsPainted) {

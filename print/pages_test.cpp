@@ -434,6 +434,9 @@ TEST_F(PagesTest, ExceptionReportRemarks) {
       {{-7, 28, 1000000, 4, 27}, {4, 27}},  // 4: an amount beyond the range of its form
       {{99, -1}, {}},
       {{1, 0, 7}, {1}},
+      // Every remark a calculation can raise, more than the calculation screen has rows for.
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27},
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27}},
   };
   for (const Case& c : kCases) {
     Fresh();
