@@ -10,6 +10,7 @@
 #include <set>
 
 #include "lio/lio.h"
+#include "screens/screen_ids.h"
 #include "store/data_files.h"
 #include "store/export_named.h"
 #include "store/fresh.h"
@@ -22,6 +23,7 @@ namespace store {
 namespace {
 
 constexpr int kOwnerScale = 1000;  // NamedForm's owners: page index * 1000 + field index
+constexpr size_t kRemarkSlots = 20;  // the remark list: up to 20 numbers
 
 struct Areas {
   std::vector<int32_t> numeric;
@@ -82,7 +84,15 @@ ReturnDiff DiffReturns(int32_t left, int32_t right) {
   for (int s = 0; s < 2; ++s) {
     auto it = sides[s].find(sr::kTaxpayerScreenId);
     const Areas& tp = it == sides[s].end() ? Blank() : it->second;
+    d.on_file[s] = it != sides[s].end();
+    d.needs_calc[s] = tp.text[tp::kCalcStatus] == 'C' || tp.text[tp::kCalculatedOnce] != '1';
+    d.names[s] = Trim(tp.text.substr(static_cast<size_t>(tp::kName), 45));
     d.summary[s].assign(tp.numeric.begin() + tp::kSummarySlot, tp.numeric.begin() + tp::kSummarySlot + tp::kSummaryCount);
+    // The calculation's record holds its remark list in its first slots, ended by a 0.
+    auto calc = sides[s].find(screens::IdOf(screens::kScreenCALC));
+    for (size_t i = 0; calc != sides[s].end() && i < kRemarkSlots && calc->second.numeric[i] != 0; ++i) {
+      d.remarks[s].push_back(calc->second.numeric[i]);
+    }
   }
   for (const NamedForm& form : NamedForms()) {
     // The letters on file in either return, in order (blank for a form kept once).

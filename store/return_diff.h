@@ -25,6 +25,13 @@ struct ReturnDiff {
   std::vector<DiffLine> lines;  // in the order of the screen table, letters in order
   // Summary of each return (its 300 shared amounts), for the caller's bottom lines.
   std::vector<int32_t> summary[2];
+  // The remark numbers of each return's last calculation, in the order raised.
+  std::vector<int> remarks[2];
+  // Whether each return has its taxpayer record, and whether it needs a calculation: its
+  // status says "calculate again", or it was never calculated.
+  bool on_file[2] = {false, false};
+  bool needs_calc[2] = {false, false};
+  std::string names[2];  // the taxpayer names, trailing blanks left out
 };
 
 // Compares the stored returns left and right on the open data files (both must have their

@@ -314,7 +314,10 @@ void EraTp() {
 namespace {
 
 constexpr int kCopyKeys[] = {console::kKeyF2, 0};
+constexpr int kCopyCompareKeys[] = {console::kKeyF2, console::kKeyF4, 0};
 constexpr char kCopyKeyLine[] = "  \x18  \x19  PGUP  PGDN  ESC  ENTER  F2=COPY AS NEW RETURN";
+constexpr char kCopyCompareKeyLine[] = "  \x18  \x19  PGUP  PGDN  ESC  ENTER  F2=COPY AS NEW  F4=COMPARE";
+void (*g_compare)(int32_t from) = nullptr;
 
 // The answer of the copy's prompt: up to 5 characters, ended by ENTER (1) or ESC (0).
 std::string g_copy_answer;
@@ -355,6 +358,8 @@ int32_t CopyAsNewReturn(int32_t from) {
 
 }  // namespace
 
+void SetReturnCompare(void (*compare)(int32_t from)) { g_compare = compare; }
+
 bool PickTp() {
   const bool on_tpi = Nav().current == screens::kScreenTPI;
   PickList l;
@@ -370,8 +375,8 @@ bool PickTp() {
   l.paint = PaintTaxpayer;
   l.fetch = FetchTaxpayer;
   l.seek = SeekTaxpayer;
-  l.own_keys = kCopyKeys;  // copy as new return
-  l.key_line = kCopyKeyLine;
+  l.own_keys = g_compare ? kCopyCompareKeys : kCopyKeys;  // copy as new return, compare
+  l.key_line = g_compare ? kCopyCompareKeyLine : kCopyKeyLine;
   // The entry before row 0 holds the first end key, so the first fetch finds the first real key.
   g_tp_ring[kPickRing - 1] = TpRow();
   std::memcpy(g_tp_ring[kPickRing - 1].key, kSearchFirstEndKey, 11);
@@ -425,6 +430,15 @@ bool PickTp() {
       GetTp();
       selected = true;
       break;
+    }
+    if (l.key == console::kKeyF4 && g_compare) {
+      // Compare the highlighted return with another; the list stays open.
+      if (PickEmpty(l)) {
+        console::Beep();
+      } else {
+        g_compare(g_tp_ring[PickSlot(l.selected)].reference);
+      }
+      continue;
     }
     if (l.key == console::kKeyEsc) {
       ClrTp();

@@ -6,9 +6,8 @@
 #include <cstdio>
 #include <map>
 
-#include "calc/arith.h"
 #include "calc/framework.h"
-#include "calc/summary.h"
+#include "calc/return_compare.h"
 #include "lio/lio.h"
 #include "store/copy_return.h"
 #include "store/export_named.h"
@@ -38,42 +37,6 @@ std::string Name() {
     if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) c = '?';
   }
   return name;
-}
-
-// The bottom lines of a return as diff shows them, from its Summary.
-struct BottomLine {
-  const char* name;   // for --json
-  const char* label;  // for the text
-  int32_t (*of)(const std::vector<int32_t>& summary);
-};
-int32_t Owed(const std::vector<int32_t>& s) {
-  const int32_t v = s[calc::sum::kOwedLessRefunded];
-  return v > 0 ? v : 0;
-}
-int32_t Refund(const std::vector<int32_t>& s) {
-  const int32_t v = s[calc::sum::kOwedLessRefunded];
-  return v < 0 ? calc::Sub(0, v) : 0;
-}
-const BottomLine kBottomLines[] = {
-    {"adjusted_gross_income", "adjusted gross income", [](const std::vector<int32_t>& s) { return s[calc::sum::kAgi]; }},
-    {"taxable_income", "taxable income",
-     [](const std::vector<int32_t>& s) { return calc::NonNeg(s[calc::sum::kTaxableIncome]); }},
-    {"total_tax", "total tax", [](const std::vector<int32_t>& s) { return s[calc::sum::kTotalTax]; }},
-    {"total_payments", "total payments", [](const std::vector<int32_t>& s) { return s[calc::sum::kTotalPayments]; }},
-    {"refund", "refund", Refund},
-    {"amount_owed", "amount owed", Owed},
-};
-
-std::string Signed(int64_t v, int decimals) {
-  if (v == 0) return "0";
-  return (v > 0 ? "+" : "") + store::GroupedAmount(v, decimals);
-}
-
-std::string RemarksText(const std::vector<int>& numbers) {
-  if (numbers.empty()) return "none";
-  std::string s;
-  for (int n : numbers) s += (s.empty() ? "" : ",") + std::to_string(n);
-  return s;
 }
 
 std::string JsonNumbers(const std::vector<int>& numbers) {
@@ -187,7 +150,6 @@ int Diff(const std::vector<std::string>& args, std::string& out, std::string& er
     return 1;
   }
   const store::ReturnDiff d = store::DiffReturns(refs[0], refs[1]);
-  const std::vector<int> remarks[2] = {StoredRemarks(refs[0]), StoredRemarks(refs[1])};
   if (!session.Close(&error)) {
     err += "txutil diff: " + error + "\n";
     return 1;
@@ -197,14 +159,14 @@ int Diff(const std::vector<std::string>& args, std::string& out, std::string& er
     out += "{\"format\": \"taxdesk diff\", \"version\": 1,\n \"returns\": [";
     for (int s = 0; s < 2; ++s) {
       out += std::string(s ? ", " : "") + "{\"reference\": " + std::to_string(refs[s]) + ", \"name\": " + JsonString(names[s]) +
-             ", \"remarks\": " + JsonNumbers(remarks[s]) + "}";
+             ", \"remarks\": " + JsonNumbers(d.remarks[s]) + "}";
     }
     out += "],\n \"bottom_lines\": {";
-    for (size_t i = 0; i < std::size(kBottomLines); ++i) {
-      const BottomLine& b = kBottomLines[i];
-      const int32_t l = b.of(d.summary[0]), r = b.of(d.summary[1]);
-      out += std::string(i ? ",\n  " : "\n  ") + "\"" + b.name + "\": [" + std::to_string(l) + ", " + std::to_string(r) +
-             ", " + std::to_string(int64_t{r} - int64_t{l}) + "]";
+    const std::vector<calc::BottomLine> bottom = calc::BottomLines(d);
+    for (size_t i = 0; i < bottom.size(); ++i) {
+      const calc::BottomLine& b = bottom[i];
+      out += std::string(i ? ",\n  " : "\n  ") + "\"" + b.name + "\": [" + std::to_string(b.left) + ", " +
+             std::to_string(b.right) + ", " + std::to_string(b.difference()) + "]";
     }
     out += "},\n \"lines\": [";
     for (size_t i = 0; i < d.lines.size(); ++i) {
@@ -231,38 +193,7 @@ int Diff(const std::vector<std::string>& args, std::string& out, std::string& er
   std::snprintf(line, sizeof line, "return %05d  %s\nreturn %05d  %s\n\n", static_cast<int>(refs[0]), names[0].c_str(),
                 static_cast<int>(refs[1]), names[1].c_str());
   out += line;
-  std::snprintf(line, sizeof line, "%-24s %14s %14s %14s\n", "", ("return " + std::to_string(refs[0])).c_str(),
-                ("return " + std::to_string(refs[1])).c_str(), "difference");
-  out += line;
-  for (const BottomLine& b : kBottomLines) {
-    const int32_t l = b.of(d.summary[0]), r = b.of(d.summary[1]);
-    std::snprintf(line, sizeof line, "%-24s %14s %14s %14s\n", b.label, store::GroupedAmount(l, 0).c_str(),
-                  store::GroupedAmount(r, 0).c_str(), Signed(int64_t{r} - int64_t{l}, 0).c_str());
-    out += line;
-  }
-  std::snprintf(line, sizeof line, "%-24s %14s %14s\n\n", "remarks", RemarksText(remarks[0]).c_str(),
-                RemarksText(remarks[1]).c_str());
-  out += line;
-  if (d.lines.empty()) {
-    out += "no form line differs\n";
-    return 0;
-  }
-  std::snprintf(line, sizeof line, "%-6s %-26s %14s %14s %14s\n", "form", "line", ("return " + std::to_string(refs[0])).c_str(),
-                ("return " + std::to_string(refs[1])).c_str(), "difference");
-  out += line;
-  for (const store::DiffLine& l : d.lines) {
-    const std::string form = l.page + (l.letter == ' ' ? "" : " " + std::string(1, l.letter));
-    if (l.amount) {
-      std::snprintf(line, sizeof line, "%-6s %-26s %14s %14s %14s\n", form.c_str(), l.field.c_str(),
-                    store::GroupedAmount(l.left, l.decimals).c_str(), store::GroupedAmount(l.right, l.decimals).c_str(),
-                    Signed(l.difference(), l.decimals).c_str());
-    } else {
-      std::snprintf(line, sizeof line, "%-6s %-26s %14s %14s\n", form.c_str(), l.field.c_str(),
-                    l.left_text.empty() ? "-" : l.left_text.c_str(), l.right_text.empty() ? "-" : l.right_text.c_str());
-    }
-    out += line;
-  }
-  out += std::to_string(d.lines.size()) + (d.lines.size() == 1 ? " line differs\n" : " lines differ\n");
+  for (const std::string& row : calc::CompareRows(refs[0], refs[1], d)) out += row + "\n";
   return 0;
 }
 
