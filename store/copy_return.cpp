@@ -5,6 +5,7 @@
 #include "store/copy_return.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -163,8 +164,9 @@ CopyOutcome CopyReturn(int32_t from, int32_t to, std::string* message) {
     }
     if (written) written = Write(own, taxpayer);
     if (!written) {
-      // Another writer took the room meanwhile: what was written goes again in the same
-      // commit, so the group leaves no part of the copy.
+      // The room was counted before the first write, so this is not expected; should a save
+      // still find the data file full, what was written goes again in the same commit and
+      // the group leaves no part of the copy.
       EraScreens();
       if (GetRec(own.buf, sr::kTaxpayerScreenId, 0)) EraRec(own.buf);
       return refuse(CopyOutcome::kNoRoom, "the screen data file is full; nothing was copied");

@@ -5,6 +5,7 @@
 #include "store/return_diff.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
