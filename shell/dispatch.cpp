@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/compare_screen.h"  // what-if: the comparison window
 #include "console/boxes.h"
 #include "console/keyboard.h"
 #include "console/paint.h"
@@ -229,6 +230,7 @@ void Startup(const std::vector<std::string>& argv, platform::Terminal* terminal)
   store::Navigation& nav = store::Nav();
   console::SetShutdownHook(ShutdownHook);
   console::SetReturnLineSource(store::ReturnLine);
+  store::SetReturnCompare(calc::CompareReturnsWindow);  // what-if: F4 in the taxpayer window
   console::Con().terminate = TerminateHook;
   // Program path: the form printer restarts the program by it.
   nav.program_path = argv.empty() ? "taxdesk" : argv[0];

@@ -4,6 +4,8 @@
 #include "store/pick_list.h"
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 #include "console/boxes.h"
 #include "console/keyboard.h"
@@ -149,7 +151,7 @@ void PickOpen(PickList& l) {
   console::WindowText(l.outer, 1, 1, normal, l.title.substr(0, static_cast<size_t>(l.right - l.left - 1)));
   console::WindowSeparator(l.outer, 2, console::kSeparator, normal);
   console::WindowSeparator(l.outer, l.height - 2, console::kSeparator, normal);
-  console::WindowText(l.outer, 1, l.height - 1, normal, kPickKeyLine);
+  console::WindowText(l.outer, 1, l.height - 1, normal, l.key_line.empty() ? std::string(kPickKeyLine) : l.key_line);
   if (!l.help.empty()) console::HelpBox(l.help, l.help_top);
   l.last_valid = kPickUnknownEnd;
   l.first_valid = 0;
@@ -174,9 +176,14 @@ int PickStep(PickList& l) {
     l.key = console::GetKey();
     l.input.clear();
   } else {
-    static const int kTerms[] = {console::kKeyF5, console::kKeyF6, console::kKeyF7, console::kKeyF8,
-                                 console::kKeyPgUp, console::kKeyPgDn, console::kKeyUp, console::kKeyDown,
-                                 console::kKeyEsc, 0};
+    static const int kNavigation[] = {console::kKeyF5, console::kKeyF6, console::kKeyF7, console::kKeyF8,
+                                      console::kKeyPgUp, console::kKeyPgDn, console::kKeyUp, console::kKeyDown,
+                                      console::kKeyEsc, 0};
+    // The navigation keys and the list's own keys, zero-ended.
+    std::vector<int> terms(std::begin(kNavigation), std::end(kNavigation) - 1);
+    for (const int* k = l.own_keys; k && *k; ++k) terms.push_back(*k);
+    terms.push_back(0);
+    const int* kTerms = terms.data();
     l.input.clear();
     console::SetTextColour(console::Colour(console::kColourMenuHighlight));
     int col = l.left + 1 + static_cast<int>(l.prompt.size());

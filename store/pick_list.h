@@ -37,6 +37,10 @@ struct PickList {
   int input_width = 0;  // 0: keys only
   std::vector<std::string> help;
   int help_top = 0;
+  // Keys of the list's own (a zero-ended list, or null) that end the answer like ENTER, for
+  // the caller to act on; and the key line that names them ("" for kPickKeyLine).
+  const int* own_keys = nullptr;
+  std::string key_line;
 
   // State of the open list.
   console::Window outer;

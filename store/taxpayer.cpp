@@ -13,11 +13,13 @@
 #include "console/field_desc.h"
 #include "console/fields.h"
 #include "console/keyboard.h"
+#include "console/line_editor.h"
 #include "console/picture.h"
 #include "console/video.h"
 #include "lio/lio.h"
 #include "store/data_files.h"
 #include "store/file_fatal.h"
+#include "store/copy_return.h"
 #include "store/fresh.h"
 #include "store/nav.h"
 #include "store/pick_list.h"
@@ -308,6 +310,56 @@ void EraTp() {
   ClrTp();
 }
 
+// ---- copy as new return (F2 in the taxpayer window) ----
+namespace {
+
+constexpr int kCopyKeys[] = {console::kKeyF2, 0};
+constexpr int kCopyCompareKeys[] = {console::kKeyF2, console::kKeyF4, 0};
+constexpr char kCopyKeyLine[] = "  \x18  \x19  PGUP  PGDN  ESC  ENTER  F2=COPY AS NEW RETURN";
+constexpr char kCopyCompareKeyLine[] = "  \x18  \x19  PGUP  PGDN  ESC  ENTER  F2=COPY AS NEW  F4=COMPARE";
+void (*g_compare)(int32_t from) = nullptr;
+
+// The answer of the copy's prompt: up to 5 characters, ended by ENTER (1) or ESC (0).
+std::string g_copy_answer;
+int CopyAnswerKey(int col, int row) {
+  static const int kEnds[] = {console::kKeyEnter, console::kKeyEsc, 0};
+  g_copy_answer.clear();
+  console::InputLine(col, row, g_copy_answer, 5, kEnds, "t");
+  return console::Con().last_key == console::kKeyEnter ? 1 : 0;
+}
+
+// Asks the new reference number for a copy of return `from` and makes the copy; the new
+// number, or 0 when the user gave up or the copy was refused (the user was told why).
+int32_t CopyAsNewReturn(int32_t from) {
+  char title[48];
+  std::snprintf(title, sizeof title, "COPY RETURN %05d AS A NEW RETURN", static_cast<int>(from));
+  if (!console::PromptBox(10, title, "NEW REF# (or ESC):", 5, CopyAnswerKey, nullptr)) return 0;
+  console::Fields().error_message.clear();
+  const int32_t n = console::ParseNumber(g_copy_answer, 0);
+  if (!console::Fields().error_message.empty()) {
+    console::MessageBox(console::Fields().error_message);
+    return 0;
+  }
+  if (n < 1 || n > 99999) {
+    console::MessageBox("MUST BE 1 THRU 99999");
+    return 0;
+  }
+  if (ReturnInUse(n)) {
+    console::MessageBox("REF# " + std::to_string(n) + " IS ALREADY IN USE, RETURN NOT COPIED");
+    return 0;
+  }
+  std::string why;
+  if (CopyReturn(from, n, &why) != CopyOutcome::kCopied) {
+    console::MessageBox("DATA FILE FULL, RETURN NOT COPIED");
+    return 0;
+  }
+  return n;
+}
+
+}  // namespace
+
+void SetReturnCompare(void (*compare)(int32_t from)) { g_compare = compare; }
+
 bool PickTp() {
   const bool on_tpi = Nav().current == screens::kScreenTPI;
   PickList l;
@@ -323,6 +375,8 @@ bool PickTp() {
   l.paint = PaintTaxpayer;
   l.fetch = FetchTaxpayer;
   l.seek = SeekTaxpayer;
+  l.own_keys = g_compare ? kCopyCompareKeys : kCopyKeys;  // copy as new return, compare
+  l.key_line = g_compare ? kCopyCompareKeyLine : kCopyKeyLine;
   // The entry before row 0 holds the first end key, so the first fetch finds the first real key.
   g_tp_ring[kPickRing - 1] = TpRow();
   std::memcpy(g_tp_ring[kPickRing - 1].key, kSearchFirstEndKey, 11);
@@ -362,6 +416,28 @@ bool PickTp() {
         break;
       }
       console::MessageBox("TAX RETURN NOT ON FILE, ADD A NEW ONE ONLY FROM TAXPAYER INFORMATION SCREEN");
+      continue;
+    }
+    if (l.key == console::kKeyF2) {
+      // Copy the highlighted return as a new return, and select the copy.
+      if (PickEmpty(l)) {
+        console::Beep();
+        continue;
+      }
+      const int32_t copy = CopyAsNewReturn(g_tp_ring[PickSlot(l.selected)].reference);
+      if (copy == 0) continue;
+      Nav().reference = copy;
+      GetTp();
+      selected = true;
+      break;
+    }
+    if (l.key == console::kKeyF4 && g_compare) {
+      // Compare the highlighted return with another; the list stays open.
+      if (PickEmpty(l)) {
+        console::Beep();
+      } else {
+        g_compare(g_tp_ring[PickSlot(l.selected)].reference);
+      }
       continue;
     }
     if (l.key == console::kKeyEsc) {

@@ -85,6 +85,9 @@ void EraTp();
 void EraScreens();
 // The taxpayer selection window; true when a return was selected.
 bool PickTp();
+// The comparison the taxpayer window offers with F4 on the highlighted return (set by the
+// shell: it lives above the store); none while it is null.
+void SetReturnCompare(void (*compare)(int32_t from));
 // The instance selection window for the current screen id; GetRec's result for the choice.
 // screen_id is updated with the chosen letter.
 int PickInst(char* screen_id);

@@ -31,6 +31,7 @@
 #include "tools/txutil/txutil_repair.h"
 #include "tools/txutil/txutil_show.h"
 #include "tools/txutil/txutil_status.h"
+#include "tools/txutil/txutil_whatif.h"
 
 namespace txutil {
 
@@ -237,10 +238,15 @@ const Command kCommands[] = {
     {"repair", "DIR", 1, 1, Repair, "rebuild the key files of a refused or damaged directory from its records"},
     {"compact", "DIR", 1, 1, Compact, "put each return's screens into consecutive records in key order (under the log)"},
     {"show", "DIR REF [--form CODE]", 2, kMany, Show, "print a return form by form as its screens show it"},
-    {"status", "DIR", 1, 1, Status, "one line per return: filing status, calculated or C, remarks, refund or owed"},
+    {"status", "DIR [--remarks]", 1, 2, Status,
+     "one line per return: filing status, calculated or C, remarks, refund or owed (--remarks: returns by remark)"},
     {"print", "DIR REF... [-o FILE] [options]", 2, kMany, Print,
      "print returns to the set-up's printer or -o FILE (--pages P1040|PRALL, --irs|--proof, --append;"
      " --png FILE: Form 1040 as images)"},
+    // what-if copies
+    {"copy", "DIR REF NEWREF", 3, 3, Copy, "copy return REF whole (screens, taxpayer record, remarks) as return NEWREF"},
+    {"diff", "DIR REF1 REF2 [--json]", 3, 4, Diff,
+     "every form line in which two calculated returns differ, and the difference in tax, refund and owed"},
 };
 
 // What "txutil help COMMAND" adds to the command's line of the usage.
@@ -299,7 +305,11 @@ const CommandHelp kHelp[] = {
      "is calculated or \"C\" when it changed since its last calculation (or was never\n"
      "calculated), the remarks of its last calculation, and its refund or amount owed (\"-\"\n"
      "for a return never calculated). The totals that follow count the remarks, refunds and\n"
-     "amounts owed of the calculated returns only. Nothing is written.\n"},
+     "amounts owed of the calculated returns only. Nothing is written.\n"
+     "With --remarks the returns are listed by remark instead: each remark's text once, in\n"
+     "remark-number order, then the number and name of every return whose last calculation\n"
+     "raised it (\"C\" noted when it changed since); then the returns calculated without\n"
+     "remarks, and the returns never calculated in a group of their own.\n"},
     {"print",
      "In full: txutil print DIR REF... [--pages P1040|PRALL] [--irs|--proof] [-o FILE] [--append]\n"
      "Prints the returns numbered, one after the other, as the print screens print them after\n"
@@ -318,6 +328,22 @@ const CommandHelp kHelp[] = {
      "it over, into GRAFORM.TXT in DIR, and the graphic printer graform (found beside txutil,\n"
      "else on PATH) draws both pages from it as PNG images FILE-1.png and FILE-2.png (the page\n"
      "number goes before FILE's extension).\n"},
+    // what-if copies
+    {"copy",
+     "Copies return REF of DIR whole under the reference number NEWREF: its taxpayer record with\n"
+     "its search key, every stored screen and the remarks of its last calculation, in one commit\n"
+     "(a crash leaves no part of the copy or all of it). The copy keeps the name and the\n"
+     "calculation status of REF. A NEWREF already in use or outside 1 thru 99999, and a REF not\n"
+     "on file, are refused with exit status 1 and nothing written (docs/whatif.md).\n"},
+    {"diff",
+     "Lists every form line in which returns REF1 and REF2 of DIR differ, side by side: the\n"
+     "page's menu code and the selector letter of a form kept several times, the field's name as\n"
+     "export --named names it, the two values and, for amounts, the difference REF2 less REF1.\n"
+     "At the top: adjusted gross income, taxable income, total tax, payments, refund and amount\n"
+     "owed of both, with their differences, and the remarks. A form on file for one return only\n"
+     "is compared against blanks. Both returns must be calculated since their last change (run\n"
+     "txutil calc first); otherwise the return is named and the exit status is 1. --json writes\n"
+     "the same as one JSON document. Nothing is written to DIR.\n"},
 };
 
 // How DIR is recognised as left out: a command of DIR alone, of DIR and reference numbers (a
@@ -327,6 +353,7 @@ enum class DirRule { kAlone, kBeforeReferences, kBeforeFile };
 
 DirRule RuleOf(const std::string& name) {
   if (name == "export" || name == "calc" || name == "show" || name == "print") return DirRule::kBeforeReferences;
+  if (name == "copy" || name == "diff") return DirRule::kBeforeReferences;  // what-if copies
   if (name == "import") return DirRule::kBeforeFile;
   return DirRule::kAlone;
 }
@@ -377,6 +404,7 @@ bool ArgumentsHold(const std::string& name, const Args& rest) {
     case DirRule::kAlone: return plain.size() == 1;
     case DirRule::kBeforeReferences:
       if (name == "show" && plain.size() != 2) return false;
+      if ((name == "copy" || name == "diff") && plain.size() != 3) return false;  // what-if copies
       return std::all_of(plain.begin() + 1, plain.end(), [](const std::string& p) {
         return !p.empty() && p.size() <= 5 && IsDigits(p) && std::stoi(p) >= 1;
       });

@@ -14,7 +14,9 @@
 #include "store/taxpayer.h"
 #include "store/tool_session.h"
 #include "tools/txutil/txutil_calc.h"
+#include "tools/txutil/txutil_commands.h"
 #include "tools/txutil/txutil_show.h"
+#include "tools/txutil/txutil_whatif.h"
 
 namespace txutil {
 namespace {
@@ -45,6 +47,12 @@ const char* FilingStatusWord(char status) {
 }  // namespace
 
 int Status(const std::vector<std::string>& a, std::string& out, std::string& err) {
+  // --remarks: the returns grouped by remark (what-if copies).
+  if (a.size() == 2 && a[1] == "--remarks") return StatusRemarks(a[0], out, err);
+  if (a.size() == 2) {
+    err += (a[1].rfind("--", 0) == 0 ? "txutil status: unknown option \"" + a[1] + "\"\n" : "txutil status: expected DIR [--remarks]\n") + Usage();
+    return 2;
+  }
   lio::lioInit();
   store::ToolSession session;
   std::string error;
