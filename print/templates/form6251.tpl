@@ -80,6 +80,7 @@ section 0 page
   F 64
 |   h  Add lines 6a through 6g ...............................  6h ____________
   F 7 zero
+|Part II  Alternative Minimum Taxable Income
 | 7  Combine lines 4, 5s and 6h ..............................   7 ____________
   F 38 zero
 | 8  Energy preference (at most 40 % of line 7) ..............   8 ____________
@@ -90,7 +91,7 @@ section 0 page
   F 81
 |11  Alternative minimum taxable income ......................  11 ____________
   F 41 zero
-|Part II  Exemption Amount and Alternative Minimum Tax
+|Part III Exemption Amount and Alternative Minimum Tax
 |12  Exemption base for the filing status ....................  12 ____________
   F 42
 |13  Phase-out threshold for the filing status ...............  13 ____________
