@@ -51,7 +51,7 @@ void Compute() {
   // not allow.
   ClearSlots(m::kStandardDeduction, m::kTaxes);
   if (Itemizing()) {
-    Slot(m::kMedical) = Min(Sum(sum::kMedical), PerMille(kAmtMedicalFloorPerMille, NonNeg(Sum(sum::kAgi))));
+    Slot(m::kMedical) = Min(Sum(sum::kMedical), PerMille(kAmtMedicalLimitPerMille, NonNeg(Sum(sum::kAgi))));
     Slot(m::kMiscellaneous) = Sum(sum::kScheduleALine24);
     Slot(m::kTaxes) = Sum(sum::kScheduleATaxes);
   } else {

@@ -14,7 +14,7 @@ inline constexpr int32_t kAmtPhaseOutThreshold[5] = {112500, 150000, 75000, 1125
 inline constexpr int32_t kAmtPhaseOutPerMille = 250;      // 25 % of the income over the threshold
 inline constexpr int32_t kAmtRatePerMille = 240;          // the 24 % minimum tax rate
 inline constexpr int32_t kEnergyLimitPerMille = 400;      // line 8 at most 40 % of line 7
-inline constexpr int32_t kAmtMedicalFloorPerMille = 25;   // line 5b: 2.5 % of the adjusted gross income
+inline constexpr int32_t kAmtMedicalLimitPerMille = 25;   // line 5b: 2.5 % of the adjusted gross income
 
 // Code 0: the erase prompt; code 3: the form, Summary's line 2, 6b, 18 and 22 amounts and the
 // form-data flag.
