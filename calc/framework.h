@@ -40,6 +40,11 @@ inline constexpr int kRemarkW2TotalTooLarge = 2;
 // An amount of a schedule or form (a sum of its entries or a rate product) that does not fit
 // a 32-bit amount: it stops at the end of the range, and the remark says so.
 inline constexpr int kRemarkAmountTooLarge = 4;
+// Forms 6251 and 8615 (calc/form6251.cpp, calc/form8615.cpp).
+inline constexpr int kRemarkFileForm6251 = 7;          // a minimum tax without a Form 6251 entered
+inline constexpr int kRemarkChildNotSingle = 10;       // a Form 8615 return not filed as Single
+inline constexpr int kRemarkForm6251NoScheduleA = 19;  // lines 5b to 5d zero while Schedule A has deductions
+inline constexpr int kRemarkParentStatus = 22;         // Form 8615 without the parent's filing status
 // The remark list of one complete calculation: up to 20 numbers in the order raised, no
 // number twice; remarks are taken only while collecting is on.
 // The remark numbers run 1..kRemarkCount and each is listed once, so the list never fills.

@@ -6,6 +6,7 @@
 #include "calc/farm.h"
 #include "calc/form1040.h"
 #include "calc/itemized.h"
+#include "calc/minimum_tax.h"
 #include "calc/investment.h"
 #include "calc/order_blank.h"
 #include "calc/schedule_e.h"
@@ -98,6 +99,13 @@ const FormDef kForms[] = {
     {kScreenSE, ScheduleSEHandler},
     {kScreenST, ScheduleSEHandler},
     {kScreenSO, ScheduleSEHandler},
+    // Form 6251 (6251 .. 6251C) and Form 8615 (8615 .. 8615C).
+    {kScreen6251, Form6251Handler},
+    {kScreen6251B, Form6251Handler},
+    {kScreen6251C, Form6251Handler},
+    {kScreen8615, Form8615Handler},
+    {kScreen8615B, Form8615Handler},
+    {kScreen8615C, Form8615Handler},
     // The complete calculation.
     {kScreenCALC, CalcScreenHandler},
 };

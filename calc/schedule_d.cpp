@@ -154,16 +154,19 @@ int ScheduleDSummaryHandler(int code) {
   ClearSlots(dt::kTaxableIncome, dt::kMaximumRateTax);
   Slot(dt::kThreshold) = kMaximumRateThreshold[s];
   Sum(sum::kCapitalGainsRateTax) = 0;
-  if (Sum(sum::kLongTermGain) > 0 && Slot(dt::kLine17Net) > 0 && Sum(sum::kTaxableIncome) > Slot(dt::kThreshold)) {
+  // The rule is the one Form 8615 uses too (MaximumRateTaxFor, calc/capital_gain_tax.cpp).
+  const MaximumRateTax m =
+      MaximumRateTaxFor(Sum(sum::kTaxableIncome), s + 1, Sum(sum::kShortTermGain), Sum(sum::kLongTermGain));
+  if (m.applies) {
     Slot(dt::kTaxableIncome) = Sum(sum::kTaxableIncome);
-    Slot(dt::kSmallerGain) = Min(Sum(sum::kLongTermGain), Slot(dt::kLine17Net));
-    Slot(dt::kOrdinaryIncome) = Slot(dt::kTaxableIncome) - Slot(dt::kSmallerGain);  // both positive
+    Slot(dt::kSmallerGain) = m.gain;
+    Slot(dt::kOrdinaryIncome) = m.ordinary;
     Slot(dt::kBracketTop) = kFifteenPercentTop[s];
-    Slot(dt::kRegularPart) = Max(Slot(dt::kOrdinaryIncome), Slot(dt::kBracketTop));
-    Slot(dt::kCapitalGainPart) = Slot(dt::kTaxableIncome) - Slot(dt::kRegularPart);  // at most line 20
-    Slot(dt::kRegularTax) = ComputeTax(Slot(dt::kRegularPart), s + 1);
-    Slot(dt::kCapitalGainTax) = PerMille(kMaximumCapitalGainsRate, Slot(dt::kCapitalGainPart));
-    Slot(dt::kMaximumRateTax) = Fit(int64_t{Slot(dt::kRegularTax)} + Slot(dt::kCapitalGainTax));
+    Slot(dt::kRegularPart) = m.regular_part;
+    Slot(dt::kCapitalGainPart) = m.gain_part;
+    Slot(dt::kRegularTax) = m.regular_tax;
+    Slot(dt::kCapitalGainTax) = m.gain_tax;
+    Slot(dt::kMaximumRateTax) = m.tax;
     Sum(sum::kCapitalGainsRateTax) = Slot(dt::kMaximumRateTax);
   }
   // Part V: the loss carryovers to 1992, when the loss is larger than the limit or there is

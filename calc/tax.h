@@ -52,4 +52,27 @@ int32_t StandardDeductionFor(int status_index, int32_t boxes, bool dependent, in
 // in 64 bits, so every 32-bit income has its tax.
 int32_t ComputeTax(int32_t income, int status_number);
 
+// --- The tax at the 1991 maximum capital gains rate (Schedule D Part IV, Form 8615) ---
+// When the long-term gain and the net of the short- and long-term gains are gains and the
+// taxable income is over the status's threshold (the top of its 28 % bracket), the smaller of
+// the two gains is taxed at 28 %, down to the top of the 15 % bracket, and the rest of the
+// income by ComputeTax. The parts, as Schedule D Part IV shows them:
+struct MaximumRateTax {
+  bool applies = false;      // the gains and the income call for the 28 % rate
+  int32_t gain = 0;          // the gain taxed at 28 %: the smaller of long-term and net gain
+  int32_t ordinary = 0;      // the income less that gain
+  int32_t regular_part = 0;  // the larger of that and the top of the 15 % bracket
+  int32_t gain_part = 0;     // the income less the regular part
+  int32_t regular_tax = 0;   // ComputeTax of the regular part
+  int32_t gain_tax = 0;      // 28 % of the gain part
+  int32_t tax = 0;           // the tax: the two taxes, or ComputeTax of the income
+};
+// The parts for status number 1..5 (a number outside 1..5 gives applies false and tax 0).
+MaximumRateTax MaximumRateTaxFor(int32_t income, int status_number, int32_t short_gain, int32_t long_gain);
+// The tax of income with the maximum capital gains rate: 0 for a status number outside 1..5,
+// taxed_at_28 then left as it is; otherwise taxed_at_28 := the gain taxed at 28 % (0 when the
+// rate does not apply) and the tax is answered.
+int32_t CapitalGainTax(int32_t income, int status_number, int32_t short_gain, int32_t long_gain,
+                       int32_t& taxed_at_28);
+
 }  // namespace calc

@@ -36,5 +36,8 @@ void PrintForm4562Page2();
 void PrintScheduleCPage1();
 void PrintScheduleCPage2();
 void PrintScheduleSE();
+// Form 6251 and Form 8615 (print/routines_minimum_tax.cpp).
+void PrintForm6251();
+void PrintForm8615();
 
 }  // namespace print

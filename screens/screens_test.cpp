@@ -214,6 +214,12 @@ TEST(Screens, ScheduleFAndForm4562ScreensHaveAllTheirFields) {
   for (int i : kBuilt) EXPECT_EQ(kScreens[i].text_block[kTextBlockFieldCount], kTable[i].fields) << Where(i);
 }
 
+// Forms 6251 and 8615: every screen has all its fields.
+TEST(Screens, Form6251AndForm8615ScreensHaveAllTheirFields) {
+  const int kBuilt[] = {kScreen6251, kScreen6251B, kScreen6251C, kScreen8615, kScreen8615B, kScreen8615C};
+  for (int i : kBuilt) EXPECT_EQ(kScreens[i].text_block[kTextBlockFieldCount], kTable[i].fields) << Where(i);
+}
+
 TEST(Screens, EveryScreenDecodesToItsSourceLayout) {
   for (int i = 0; i < kScreenCount; ++i) {
     Grid grid;
