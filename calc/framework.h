@@ -40,6 +40,11 @@ inline constexpr int kRemarkW2TotalTooLarge = 2;
 // An amount of a schedule or form (a sum of its entries or a rate product) that does not fit
 // a 32-bit amount: it stops at the end of the range, and the remark says so.
 inline constexpr int kRemarkAmountTooLarge = 4;
+// Form 2210: a penalty is due but the form was never entered (it is not carried); the amount
+// owed with the return has no filing date; the filing date is before today.
+inline constexpr int kRemarkPenaltyWithoutForm2210 = 11;
+inline constexpr int kRemarkNoFilingDate = 20;
+inline constexpr int kRemarkFilingDateBeforeToday = 21;
 // The remark list of one complete calculation: up to 20 numbers in the order raised, no
 // number twice; remarks are taken only while collecting is on.
 struct RemarkList {
