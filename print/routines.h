@@ -36,5 +36,9 @@ void PrintForm4562Page2();
 void PrintScheduleCPage1();
 void PrintScheduleCPage2();
 void PrintScheduleSE();
+// Form 2210 pages 1 and 2 and the estimated tax worksheet (print/routines_penalty.cpp).
+void PrintForm2210Page1();
+void PrintForm2210Page2();
+void PrintEstimatedTaxWorksheet();
 
 }  // namespace print
