@@ -15,6 +15,7 @@
 #include "platform/keys.h"
 #include "screens/area_1040b.h"
 #include "screens/area_2210a.h"
+#include "screens/area_w070.h"
 #include "store/check.h"
 #include "store/data_files.h"
 #include "store/fresh.h"
@@ -38,12 +39,14 @@ using scenario::Text;
 
 namespace m = screens::area_2210a;
 namespace b = screens::area_1040b;
+namespace w = screens::area_w070;
 
 std::vector<int> Entry(const std::string& s) { return Cat({Text(s), {kKeyEnter}}); }
 
 // Return 7, single: a W-2 of 40,000 with 4,000 withheld; line 6a; 2,000 of estimated tax on
 // line 55, paid as 1,000 on 07/01/91 and 1,000 on 10/01/91 (both after the due dates they
-// were meant for); a 1990 tax of 6,000; the amount owed to be paid on 05/01/92. Then CALC.
+// were meant for); a 1990 tax of 6,000; the amount owed to be paid on 05/01/92; the 1992
+// estimated tax worksheet with 45,000 expected and one exemption. Then CALC.
 std::vector<int> EnterReturn() {
   return Cat({{kKeyF1}, Entry("TPI"), Entry("7"), {'x'},
               Entry("dale"), Entry("KIM DALE"), Entry("222-33-4444"), Enters(5),
@@ -55,6 +58,7 @@ std::vector<int> EnterReturn() {
               {kKeyF1}, Entry("2210D"), Enters(4),  // past the four annualized installments
               Entry("07/01/91"), Entry("1000"), Entry("10/01/91"), Entry("1000"), Enters(12),
               Entry("05/01/92"),
+              {kKeyF1}, Entry("EST"), Entry("45000"), Enters(2), Entry("1"),
               {kKeyF1}, Entry("CALC"),
               kExitYes});
 }
@@ -68,6 +72,7 @@ using scenario::Slot;
 const std::string kTaxpayerKey = "000070010  0000";
 const std::string kForm2210Key = "000072210A 0000";
 const std::string kPage2Key = "000071040B 0000";
+const std::string kWorksheetKey = "00007W070  0000";
 int32_t Summary(const Instances& all, int index) { return Slot(all, kTaxpayerKey, store::tp::kSummarySlot + index); }
 
 TEST(Penalty, Form2210TypedOnTheScreensEqualsTheImportCalculatedByTxutil) {
@@ -87,6 +92,13 @@ TEST(Penalty, Form2210TypedOnTheScreensEqualsTheImportCalculatedByTxutil) {
   store::UseRec(buf);
   ASSERT_EQ(store::GetRec(buf, "2210A ", 0), 1);
   for (int s = m::kEstimatedPaid1; s <= m::kPenaltyAfterWaiver; ++s) buf.numeric[s] = 0;
+  buf.changed = true;
+  ASSERT_TRUE(store::PutRec(buf, false));
+  // And the worksheet without its 1991 tax and installments.
+  ASSERT_EQ(store::GetRec(buf, "W070  ", 0), 1);
+  for (int s : {w::kPriorYearTax, w::kRequiredPayment, w::kBalance, w::kInstallment, w::kDue1, w::kDue4}) {
+    buf.numeric[s] = 0;
+  }
   buf.changed = true;
   ASSERT_TRUE(store::PutRec(buf, false));
   ASSERT_EQ(store::GetTp(), 1);
@@ -145,6 +157,14 @@ TEST(Penalty, Form2210TypedOnTheScreensEqualsTheImportCalculatedByTxutil) {
     // The remark of a filing date before today (05/01/92 is long past).
     EXPECT_EQ(Slot(*all, "00007CALC  0000", 0), calc::kRemarkFilingDateBeforeToday);
     EXPECT_EQ(Slot(*all, "00007CALC  0000", 1), 0);
+    // The worksheet: 45,000 - 3,600 - 2,300 = 39,100, tax 3,217.50 + 28 % of 17,650 = 8,159.50;
+    // 90 % of 8,160 is 7,344, more than the 1991 tax of 7,008: four installments of 1,752.
+    EXPECT_EQ(Slot(*all, kWorksheetKey, w::kTaxableIncome), 39100);
+    EXPECT_EQ(Slot(*all, kWorksheetKey, w::kTax), 8160);
+    EXPECT_EQ(Slot(*all, kWorksheetKey, w::kPriorYearTax), 7008);
+    EXPECT_EQ(Slot(*all, kWorksheetKey, w::kRequiredPayment), 7008);
+    EXPECT_EQ(Slot(*all, kWorksheetKey, w::kDue1), 1752);
+    EXPECT_EQ(Slot(*all, kWorksheetKey, w::kDue4), 1752);
   }
   EXPECT_EQ(by_screen.size(), by_batch.size());
   for (const auto& [key, bytes] : by_screen) {
