@@ -326,6 +326,8 @@ int CalculateReturn() {
   CalcInstance(form::k2210, false);
   page2.Run();
   page2.Save();
+  // The 1992 estimated tax worksheet reads the final 1991 tax (line 53) and line 63.
+  CalcInstance(form::kEstimate, false);
 
   // 12. The supplemental schedules; the client invoice.
   VisitEachStored(form::kSupplemental);

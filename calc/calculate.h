@@ -41,6 +41,8 @@ inline constexpr int k6251 = screens::kScreen6251;
 inline constexpr int k8606 = screens::kScreen8606;
 inline constexpr int k8615 = screens::kScreen8615;
 inline constexpr int kInvoice = screens::kScreenINV;
+// The estimated tax worksheet for 1992, after Form 2210 and the last Form 1040 page 2.
+inline constexpr int kEstimate = screens::kScreenEST;
 inline constexpr int kCalc = screens::kScreenCALC;
 // Forms whose handlers compute their amounts when their screen is visited; the calculation
 // puts each stored instance through such a visit at the form's place in its order. Form 4562

@@ -45,6 +45,11 @@ inline constexpr int kRemarkFileForm6251 = 7;          // a minimum tax without 
 inline constexpr int kRemarkChildNotSingle = 10;       // a Form 8615 return not filed as Single
 inline constexpr int kRemarkForm6251NoScheduleA = 19;  // lines 5b to 5d zero while Schedule A has deductions
 inline constexpr int kRemarkParentStatus = 22;         // Form 8615 without the parent's filing status
+// Form 2210: a penalty is due but the form was never entered (it is not carried); the amount
+// owed with the return has no filing date; the filing date is before today.
+inline constexpr int kRemarkPenaltyWithoutForm2210 = 11;
+inline constexpr int kRemarkNoFilingDate = 20;
+inline constexpr int kRemarkFilingDateBeforeToday = 21;
 // The remark list of one complete calculation: up to 20 numbers in the order raised, no
 // number twice; remarks are taken only while collecting is on.
 // The remark numbers run 1..kRemarkCount and each is listed once, so the list never fills.

@@ -9,6 +9,7 @@
 #include "calc/minimum_tax.h"
 #include "calc/investment.h"
 #include "calc/order_blank.h"
+#include "calc/penalty.h"
 #include "calc/schedule_e.h"
 #include "calc/self_employment.h"
 #include "calc/wages.h"
@@ -106,6 +107,14 @@ const FormDef kForms[] = {
     {kScreen8615, Form8615Handler},
     {kScreen8615B, Form8615Handler},
     {kScreen8615C, Form8615Handler},
+    // Form 2210 (2210 .. 2210E) and the estimated tax worksheet (EST, EST2).
+    {kScreen2210, Form2210Handler},
+    {kScreen2210B, Form2210Handler},
+    {kScreen2210C, Form2210Handler},
+    {kScreen2210D, Form2210Handler},
+    {kScreen2210E, Form2210Handler},
+    {kScreenEST, EstimateWorksheetHandler},
+    {kScreenEST2, EstimateWorksheetHandler},
     // The complete calculation.
     {kScreenCALC, CalcScreenHandler},
 };

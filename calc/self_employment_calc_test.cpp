@@ -87,7 +87,9 @@ TEST_F(SelfEmploymentCalc, BusinessesOfBothOwnersReachForm1040) {
   PutBusiness('A', 'T', 60000, 10000, 0);
   PutBusiness('B', 'S', 20000, 0, 0);
   PutW2('A', 'T', 4000000);
-  EXPECT_EQ(CalculateReturn(), 0);
+  // Nothing was withheld or paid in: Form 2210, never entered, says a penalty may be owed.
+  EXPECT_EQ(CalculateReturn(), 1);
+  EXPECT_EQ(StoredSlot(kCalcScreenId, 0), kRemarkPenaltyWithoutForm2210);
   EXPECT_TRUE(LastCalcReport().not_calculated.empty());
   store::GetTp();
   EXPECT_EQ(Sum(sum::kScheduleCProfit.taxpayer), 50000);
@@ -120,9 +122,11 @@ TEST_F(SelfEmploymentCalc, BusinessesOfBothOwnersReachForm1040) {
 TEST_F(SelfEmploymentCalc, TheSpousesSchedulesOnASingleReturnRaiseTheirRemarks) {
   MakeTaxpayer('1');
   PutBusiness('A', 'S', 10000, 0, 0);
-  EXPECT_EQ(CalculateReturn(), 2);
+  // Form 2210's remark (the tax was not paid in) comes between them.
+  EXPECT_EQ(CalculateReturn(), 3);
   EXPECT_EQ(StoredSlot(kCalcScreenId, 0), 15);
-  EXPECT_EQ(StoredSlot(kCalcScreenId, 1), 13);
+  EXPECT_EQ(StoredSlot(kCalcScreenId, 1), kRemarkPenaltyWithoutForm2210);
+  EXPECT_EQ(StoredSlot(kCalcScreenId, 2), 13);
   EXPECT_EQ(StoredSlot(InstanceId(form::kScheduleSE, 'S'), se::kSeTax), 1413);
   // Without a tax the spouse's Schedule SE is not stored and raises nothing.
   Fresh();
@@ -139,8 +143,10 @@ TEST_F(SelfEmploymentCalc, TwentySixBusinessesAtTheLargestAmounts) {
   MakeTaxpayer('2');
   for (int i = 0; i < 26; ++i) PutBusiness(static_cast<char>('A' + i), i % 2 ? 'S' : 'T', INT32_MAX, 0, 0);
   CalculateReturn();
-  EXPECT_EQ(Remarks().count, 1);
+  // And Form 2210's remark: none of the tax was paid in.
+  EXPECT_EQ(Remarks().count, 2);
   EXPECT_EQ(StoredSlot(kCalcScreenId, 0), kRemarkAmountTooLarge);
+  EXPECT_EQ(StoredSlot(kCalcScreenId, 1), kRemarkPenaltyWithoutForm2210);
   store::GetTp();
   EXPECT_EQ(Sum(sum::kScheduleCProfit.taxpayer), INT32_MAX);
   EXPECT_EQ(Sum(sum::kScheduleCProfit.spouse), INT32_MAX);

@@ -704,6 +704,9 @@ TEST_F(DriverTest, F4ListsNameTheFormsOfTheirScreens) {
       {screens::kScreenORD2, {kPageOrderBlank}},
       {screens::kScreenCALC, {kPageExceptionReport}},
       {screens::kScreenP1040, {kPageForm1040Page1, kPageForm1040Page2}},
+      // The estimated tax worksheet: its two screens print its page.
+      {screens::kScreenEST, {kPageEstimatedTaxWorksheet}},
+      {screens::kScreenEST2, {kPageEstimatedTaxWorksheet}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screen);
@@ -716,7 +719,7 @@ TEST_F(DriverTest, F4ListsNameTheFormsOfTheirScreens) {
   EXPECT_FALSE(Form1040List().hand_off);
   EXPECT_NE(&DotMatrixList(), &Form1040List());
   // No list: the pages without one, and a form whose pages cannot print yet.
-  for (int screen : {screens::kScreenSIGN, screens::kScreenAW, screens::kScreenEST, screens::kScreenEXIT}) {
+  for (int screen : {screens::kScreenSIGN, screens::kScreenAW, screens::kScreenEXIT}) {
     EXPECT_EQ(PrintListForScreen(screen), nullptr) << screen;
   }
   pages_[kPageScheduleA].routine = nullptr;

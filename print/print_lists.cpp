@@ -57,6 +57,8 @@ TAXDESK_PAGES(Form8615, kPageForm8615);
 TAXDESK_PAGES(Supplemental, kPageSupplementalSchedule);
 TAXDESK_PAGES(Invoice, kPageClientInvoice);
 TAXDESK_PAGES(Exceptions, kPageExceptionReport);
+// The estimated tax worksheet (screens EST and EST2).
+TAXDESK_PAGES(Estimate, kPageEstimatedTaxWorksheet);
 #undef TAXDESK_PAGES
 
 // Screens [first, last] of the screen table and the list F4 prints on them.
@@ -96,6 +98,7 @@ constexpr Range kRanges[] = {
     {s::kScreen8615, s::kScreen8615C, &kForm8615},
     {s::kScreenSS, s::kScreenSS, &kSupplemental},
     {s::kScreenINV, s::kScreenINV, &kInvoice},
+    {s::kScreenEST, s::kScreenEST2, &kEstimate},
     {s::kScreenCALC, s::kScreenCALC, &kExceptions},
     {s::kScreenP1040, s::kScreenP1040, &kForm1040List},
     {s::kScreenPRDOT, s::kScreenPRDOT, &kDotMatrixList},

@@ -39,5 +39,9 @@ void PrintScheduleSE();
 // Form 6251 and Form 8615 (print/routines_minimum_tax.cpp).
 void PrintForm6251();
 void PrintForm8615();
+// Form 2210 pages 1 and 2 and the estimated tax worksheet (print/routines_penalty.cpp).
+void PrintForm2210Page1();
+void PrintForm2210Page2();
+void PrintEstimatedTaxWorksheet();
 
 }  // namespace print

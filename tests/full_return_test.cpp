@@ -211,8 +211,11 @@ TEST_F(FullReturn, SchedulesLinesEqualTheHandComputation) {
 TEST_F(FullReturn, CalculationRemarksAndASecondRunThatChangesNothing) {
   // Line 14 (2,000 of property) is over 500: Form 8283 must be attached.
   const json& remarks = calc_.at("returns").at(0).at("remarks");
-  ASSERT_EQ(remarks.size(), 1u) << remarks.dump();
+  // The withholding does not reach 90 % of the tax, and the return has no Form 2210: a
+  // penalty may be owed.
+  ASSERT_EQ(remarks.size(), 2u) << remarks.dump();
   EXPECT_EQ(remarks.at(0).at("number").get<int>(), 24);
+  EXPECT_EQ(remarks.at(1).at("number").get<int>(), 11);
   EXPECT_NE(first_calc_.find("taxpayer record updated"), std::string::npos) << first_calc_;
   // The run after it finds every amount as stored and writes nothing.
   EXPECT_EQ(calc_.at("records_written").get<int>(), 0);

@@ -16,6 +16,8 @@
 #include "platform/file_fault.h"
 #include "platform/keys.h"
 #include "platform/terminal.h"
+#include "calc/handler_table.h"
+#include "screens/screen_ids.h"
 #include "screens/screens.h"
 #include "shell/dispatch.h"
 #include "shell/screen_table.h"
@@ -281,11 +283,20 @@ TEST(Screens, DataScreenWithoutAReturnWarnsOnceUntilTheMenu) {
   EXPECT_TRUE(r.AtKey(14).Contains(kWarning));
 }
 
+// A data-entry screen whose form has no handler in this version says so on its key bar: the
+// first such entry of the table is opened. Once every form is built there is none.
 TEST(Screens, EntriesWithoutAHandlerAreNotYetAvailable) {
+  int index = -1;
+  for (int i = 0; i < screens::kScreenCount && index < 0; ++i) {
+    if (screens::kScreens[i].menu_line[0] == 'S' && !calc::HandlerFor(i)) index = i;
+  }
+  if (index < 0) GTEST_SKIP() << "every data-entry screen has its handler";
   DataDir dir;
-  Result r = RunProgram({{}, Cat(Cat({kKeyF1}, Text("EST")), Cat({kKeyEnter}, kExitYes))}, dir);
+  Result r = RunProgram({{}, Cat(Cat({kKeyF1}, Text(screens::CodeOf(index))), Cat({kKeyEnter}, kExitYes))}, dir);
   ASSERT_EQ(r.exit_status, 0);
-  EXPECT_TRUE(r.AtKey(5).Contains("Available in a later version"));
+  EXPECT_TRUE(r.AtKey(1 + static_cast<int>(std::strlen(screens::CodeOf(index))) + 1)
+                  .Contains("Available in a later version"))
+      << screens::CodeOf(index);
 }
 
 TEST(CommandLine, DirectStartWithoutAReturnOnFileGoesToSignOn) {

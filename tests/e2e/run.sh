@@ -342,7 +342,8 @@ case_calc_joint() {
   keys F1
   wait_for "Code   Description"
   type_text "CALC"; keys Enter
-  wait_for "The return is calculated; there are no remarks."
+  # 3,080 of the 9,580 was not withheld and no Form 2210 is entered: its remark is the one.
+  wait_for "You may owe a penalty, complete Form 2210 to find out."
   expect_has "Adjusted gross income         60,000"
   expect_has "Taxable income                50,000"
   expect_has "Total tax          9,580"

@@ -201,6 +201,9 @@ tx_start() {
   tm send-keys -t k -l CALC
 }
 tx_has() { tm capture-pane -p -J -t k 2>/dev/null | grep -qF -- "$1"; }
+# What the CALC screen shows once the calculation is done, with remarks or without: its lines
+# of Form 1040 under the remarks.
+calc_done_text="Form 1040:  Adjusted gross income"
 tx_wait() {
   local deadline=$((SECONDS + 30))
   until tx_has "$1"; do
@@ -251,7 +254,7 @@ round_taxdesk() {
     tm send-keys -t k Enter
     # The watcher kills at its write; past the last write the calculation finishes first.
     local deadline=$((SECONDS + 30))
-    while kill -0 "$watcher" 2>/dev/null && ! tx_has "The return is calculated" && ((SECONDS < deadline)); do
+    while kill -0 "$watcher" 2>/dev/null && ! tx_has "$calc_done_text" && ((SECONDS < deadline)); do
       sleep 0.01
     done
     kill -TERM "$watcher" 2>/dev/null
@@ -328,7 +331,7 @@ case " $parts " in
     watch_start 0 || die "the write watcher did not start"
     t0=$(now_us)
     tm send-keys -t k Enter
-    tx_wait "The return is calculated" || die "the CALC screen did not finish"
+    tx_wait "$calc_done_text" || die "the CALC screen did not finish"
     screen_us=$(($(now_us) - t0))
     kill -TERM "$watcher"
     wait "$watcher"

@@ -499,7 +499,8 @@ class TxutilReturns : public Txutil {
 TEST_F(TxutilReturns, StatusListsEachReturnAndTotalsTheCalculatedOnes) {
   // Hand-checked: ANN ROE, single, wages 20,000: taxable 20,000 - 3,400 - 2,150 = 14,450, tax
   // 2,171 from the table, withheld 2,500: refund 329. BOB AND EVE DOE, joint, 30,000.50:
-  // 30,001 - 5,700 - 4,300 = 20,001, tax 3,004, withheld 1,000: owed 2,004.
+  // 30,001 - 5,700 - 4,300 = 20,001, tax 3,004, withheld 1,000: owed 2,004, more than 500
+  // and less than 90 % of the tax withheld, without a Form 2210: the remark of a penalty.
   ASSERT_EQ(Cmd({"status", data_}), 0) << err_;
   const std::string header = "Ref    Name                      Filing      Calc  Remarks  Refund or owed\n";
   EXPECT_EQ(out_, header +
@@ -514,11 +515,11 @@ TEST_F(TxutilReturns, StatusListsEachReturnAndTotalsTheCalculatedOnes) {
   ASSERT_EQ(Cmd({"status", data_}), 0) << err_;
   EXPECT_EQ(out_, header +
                       "00004  ANN ROE                   single      done        0  refund         329\n"
-                      "00007  BOB AND EVE DOE           joint       done        0  owed         2,004\n"
+                      "00007  BOB AND EVE DOE           joint       done        1  owed         2,004\n"
                       "00009  CAL POE                   head of hh  done        1  none\n"
                       "\n"
                       "3 returns: 3 calculated, 0 marked C to calculate\n"
-                      "calculated returns: 1 remark on 1 return\n"
+                      "calculated returns: 2 remarks on 2 returns\n"
                       "refunds 329 on 1 return, owed 2,004 on 1 return\n");
   // A return changed since its calculation is marked C and its stale figures leave the totals.
   const std::string file = dir_ + "/returns.json";
@@ -530,7 +531,7 @@ TEST_F(TxutilReturns, StatusListsEachReturnAndTotalsTheCalculatedOnes) {
   ASSERT_EQ(Cmd({"status", data_}), 0) << err_;
   EXPECT_NE(out_.find("00004  ANN ROE                   single      C           -  -\n"), std::string::npos) << out_;
   EXPECT_NE(out_.find("3 returns: 2 calculated, 1 marked C to calculate (1 never calculated)\n"
-                      "calculated returns: 1 remark on 1 return\n"
+                      "calculated returns: 2 remarks on 2 returns\n"
                       "refunds 0 on 0 returns, owed 2,004 on 1 return\n"),
             std::string::npos)
       << out_;
