@@ -40,6 +40,9 @@ inline constexpr int kRemarkW2TotalTooLarge = 2;
 // An amount of a schedule or form (a sum of its entries or a rate product) that does not fit
 // a 32-bit amount: it stops at the end of the range, and the remark says so.
 inline constexpr int kRemarkAmountTooLarge = 4;
+// Retirement worksheets: IRA contributions chosen (or left) nondeductible while no Form 8606
+// of either owner has data.
+inline constexpr int kRemarkNeedForm8606 = 6;
 // The remark list of one complete calculation: up to 20 numbers in the order raised, no
 // number twice; remarks are taken only while collecting is on.
 struct RemarkList {

@@ -8,6 +8,7 @@
 #include "calc/itemized.h"
 #include "calc/investment.h"
 #include "calc/order_blank.h"
+#include "calc/retirement.h"
 #include "calc/schedule_e.h"
 #include "calc/self_employment.h"
 #include "calc/wages.h"
@@ -98,6 +99,16 @@ const FormDef kForms[] = {
     {kScreenSE, ScheduleSEHandler},
     {kScreenST, ScheduleSEHandler},
     {kScreenSO, ScheduleSEHandler},
+    // Retirement worksheets: pensions (WP, WP2), social security (WS), IRA (WI .. WI2N),
+    // Form 8606.
+    {kScreenWP, PensionHandler},
+    {kScreenWP2, PensionHandler},
+    {kScreenWS, SocialSecurityHandler},
+    {kScreenWI, IraHandler},
+    {kScreenWI1, IraHandler},
+    {kScreenWI2, IraHandler},
+    {kScreenWI2N, IraHandler},
+    {kScreen8606, Form8606Handler},
     // The complete calculation.
     {kScreenCALC, CalcScreenHandler},
 };
