@@ -37,4 +37,9 @@ void PrintScheduleCPage1();
 void PrintScheduleCPage2();
 void PrintScheduleSE();
 
+// Pensions, social security and IRA worksheets, Form 8606 (print/routines_retirement.cpp).
+void PrintPensionsWorksheet();
+void PrintSocialSecurityWorksheet();
+void PrintIraWorksheet();
+void PrintForm8606();
 }  // namespace print
