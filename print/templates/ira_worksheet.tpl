@@ -93,7 +93,7 @@ section 1 worksheet_1
 | 9 Line 7 or line 8, whichever is smaller .....   ____________
   F 66
 |10 Spouse's IRA deduction: line 9 less the ....   ____________
-  F 67 zero
+  F 67
 |   spouse's contributions chosen nondeductible
 section 2 worksheet_2
 |
@@ -158,6 +158,6 @@ section 2 worksheet_2
 |   Spouse's contributions chosen nondeductible    ____________
   F 37
 |21 Spouse's IRA deduction: line 20 less those .   ____________
-  F 79 zero
+  F 79
 |22 Spouse's nondeductible: line 15 less line 21   ____________
   F 80
