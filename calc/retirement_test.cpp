@@ -575,8 +575,20 @@ TEST_F(Retirement, Form8606AtTheEdgesOfTheRange) {
 TEST_F(Retirement, HandlerCodes) {
   EXPECT_EQ(Form8606Handler(console::kVisitStart), 2);
   EXPECT_EQ(store::Nav().erase_prompt, "ERASE ALL OF FORM 8606");
-  for (auto h : {PensionHandler, SocialSecurityHandler, IraHandler}) {
-    for (int code = 0; code <= 13; ++code) EXPECT_EQ(h(code), 1) << code;
+  // Every code on an empty instance, code 3 among them: all amounts stay 0.
+  const struct {
+    int (*handler)(int);
+    int form;
+  } kWorksheets[] = {{PensionHandler, form::kPension}, {SocialSecurityHandler, form::kSocialSecurity}, {IraHandler, form::kIra}};
+  for (const auto& w : kWorksheets) {
+    ClearSummary();
+    Run(w.form, ' ', w.handler, {});
+    for (int code = 0; code <= 13; ++code) EXPECT_EQ(w.handler(code), 1) << w.form << " code " << code;
+    for (int k : {sum::kPensions, sum::kPensionsTaxable, sum::kSocialSecurity, sum::kSocialSecurityTaxable,
+                  sum::kIraDeduction.taxpayer, sum::kIraDeduction.spouse, sum::kNondeductibleIra.taxpayer,
+                  sum::kNondeductibleIra.spouse}) {
+      EXPECT_EQ(Sum(k), 0) << w.form << " Summary[" << k << "]";
+    }
   }
 }
 
