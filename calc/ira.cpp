@@ -27,6 +27,8 @@ static_assert(w::kSpouseW2Nondeductible - w::kW2Nondeductible == kPersonStride &
 // Modified AGI: total income less the adjustments other than the IRA deductions. Kept in the
 // instance for the printed worksheet; no screen field shows it (WI2 line 4 does).
 constexpr int kMagi = 60;
+static_assert(kMagi > w::kSpouseW2Nondeductible && kMagi < w::kW1SpousalCompensation,
+              "the modified AGI has a slot no field of the worksheets uses");
 // The computed slots cleared before each computation: the worksheets of both persons and of
 // the non-working spouse, and the spouse's computed lines of the data entry.
 constexpr int kWorksheetFirst = w::kW1Contributions;
