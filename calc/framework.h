@@ -50,9 +50,12 @@ inline constexpr int kRemarkParentStatus = 22;         // Form 8615 without the 
 inline constexpr int kRemarkPenaltyWithoutForm2210 = 11;
 inline constexpr int kRemarkNoFilingDate = 20;
 inline constexpr int kRemarkFilingDateBeforeToday = 21;
-// The remark list of one complete calculation: up to 20 numbers in the order raised, no
-// number twice; remarks are taken only while collecting is on.
-// The remark numbers run 1..kRemarkCount and each is listed once, so the list never fills.
+// Retirement worksheets: IRA contributions chosen (or left) nondeductible while no Form 8606
+// of either owner has data.
+inline constexpr int kRemarkNeedForm8606 = 6;
+// The remark list of one complete calculation: the numbers in the order raised, no number
+// twice; remarks are taken only while collecting is on. The remark numbers run
+// 1..kRemarkCount and each is listed once, so the list never fills.
 inline constexpr int kRemarkCount = 27;
 // Remarks the calculation screen has rows for (rows 3..22); the list keeps every one.
 inline constexpr int kRemarkRows = 20;

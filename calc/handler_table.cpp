@@ -10,6 +10,7 @@
 #include "calc/investment.h"
 #include "calc/order_blank.h"
 #include "calc/penalty.h"
+#include "calc/retirement.h"
 #include "calc/schedule_e.h"
 #include "calc/self_employment.h"
 #include "calc/wages.h"
@@ -115,6 +116,16 @@ const FormDef kForms[] = {
     {kScreen2210E, Form2210Handler},
     {kScreenEST, EstimateWorksheetHandler},
     {kScreenEST2, EstimateWorksheetHandler},
+    // Retirement worksheets: pensions (WP, WP2), social security (WS), IRA (WI .. WI2N),
+    // Form 8606.
+    {kScreenWP, PensionHandler},
+    {kScreenWP2, PensionHandler},
+    {kScreenWS, SocialSecurityHandler},
+    {kScreenWI, IraHandler},
+    {kScreenWI1, IraHandler},
+    {kScreenWI2, IraHandler},
+    {kScreenWI2N, IraHandler},
+    {kScreen8606, Form8606Handler},
     // The complete calculation.
     {kScreenCALC, CalcScreenHandler},
 };

@@ -158,7 +158,7 @@ inline constexpr int kForm2119ShortGain = 82;                 // Form 2119 taxab
 inline constexpr int kForm2119LongGain = 83;                  // Form 2119 taxable gain, long-term <- Schedule D
 inline constexpr int kMovingExpenses = 87;                    // Form 3903 <- Schedule A line 18
 
-// --- Pension, social security and IRA worksheets, Form 8606, not yet written ---
+// --- Pension, social security and IRA worksheets, Form 8606 (calc/retirement.h) ---
 inline constexpr int kPensions = 100;                 // pension worksheet, 1040 line 17a <- 1040 page 1
 inline constexpr int kPensionsTaxable = 101;          // pension worksheet, 1040 line 17b <- 1040 page 1
 inline constexpr int kSocialSecurity = 102;           // social security worksheet, 1040 line 21a <- 1040 page 1; Schedule R

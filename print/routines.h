@@ -44,4 +44,9 @@ void PrintForm2210Page1();
 void PrintForm2210Page2();
 void PrintEstimatedTaxWorksheet();
 
+// Pensions, social security and IRA worksheets, Form 8606 (print/routines_retirement.cpp).
+void PrintPensionsWorksheet();
+void PrintSocialSecurityWorksheet();
+void PrintIraWorksheet();
+void PrintForm8606();
 }  // namespace print
