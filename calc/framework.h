@@ -40,6 +40,11 @@ inline constexpr int kRemarkW2TotalTooLarge = 2;
 // An amount of a schedule or form (a sum of its entries or a rate product) that does not fit
 // a 32-bit amount: it stops at the end of the range, and the remark says so.
 inline constexpr int kRemarkAmountTooLarge = 4;
+// Credits (Form 2441, Schedule R, Schedule EIC): the earned income credit's tests pass but
+// its two questions are unanswered; a credit limit worksheet needs Form 6251.
+inline constexpr int kRemarkMayQualifyForEic = 1;
+inline constexpr int kRemarkForm6251For2441 = 8;
+inline constexpr int kRemarkForm6251ForScheduleR = 9;
 // The remark list of one complete calculation: up to 20 numbers in the order raised, no
 // number twice; remarks are taken only while collecting is on.
 struct RemarkList {

@@ -120,9 +120,12 @@ TEST_F(SelfEmploymentCalc, BusinessesOfBothOwnersReachForm1040) {
 TEST_F(SelfEmploymentCalc, TheSpousesSchedulesOnASingleReturnRaiseTheirRemarks) {
   MakeTaxpayer('1');
   PutBusiness('A', 'S', 10000, 0, 0);
-  EXPECT_EQ(CalculateReturn(), 2);
+  // The spouse's self-employment earnings, under 21,250, also draw the earned income credit's
+  // remark 1 (its questions are unanswered), between the two.
+  EXPECT_EQ(CalculateReturn(), 3);
   EXPECT_EQ(StoredSlot(kCalcScreenId, 0), 15);
-  EXPECT_EQ(StoredSlot(kCalcScreenId, 1), 13);
+  EXPECT_EQ(StoredSlot(kCalcScreenId, 1), kRemarkMayQualifyForEic);
+  EXPECT_EQ(StoredSlot(kCalcScreenId, 2), 13);
   EXPECT_EQ(StoredSlot(InstanceId(form::kScheduleSE, 'S'), se::kSeTax), 1413);
   // Without a tax the spouse's Schedule SE is not stored and raises nothing.
   Fresh();

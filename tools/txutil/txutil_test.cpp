@@ -499,7 +499,9 @@ class TxutilReturns : public Txutil {
 TEST_F(TxutilReturns, StatusListsEachReturnAndTotalsTheCalculatedOnes) {
   // Hand-checked: ANN ROE, single, wages 20,000: taxable 20,000 - 3,400 - 2,150 = 14,450, tax
   // 2,171 from the table, withheld 2,500: refund 329. BOB AND EVE DOE, joint, 30,000.50:
-  // 30,001 - 5,700 - 4,300 = 20,001, tax 3,004, withheld 1,000: owed 2,004.
+  // 30,001 - 5,700 - 4,300 = 20,001, tax 3,004, withheld 1,000: owed 2,004. ANN ROE's earned
+  // income and AGI under 21,250 on a return that is not separate, with the earned income
+  // credit's questions unanswered, draw remark 1.
   ASSERT_EQ(Cmd({"status", data_}), 0) << err_;
   const std::string header = "Ref    Name                      Filing      Calc  Remarks  Refund or owed\n";
   EXPECT_EQ(out_, header +
@@ -513,12 +515,12 @@ TEST_F(TxutilReturns, StatusListsEachReturnAndTotalsTheCalculatedOnes) {
   ASSERT_EQ(Cmd({"calc", data_}), 0) << err_;
   ASSERT_EQ(Cmd({"status", data_}), 0) << err_;
   EXPECT_EQ(out_, header +
-                      "00004  ANN ROE                   single      done        0  refund         329\n"
+                      "00004  ANN ROE                   single      done        1  refund         329\n"
                       "00007  BOB AND EVE DOE           joint       done        0  owed         2,004\n"
                       "00009  CAL POE                   head of hh  done        1  none\n"
                       "\n"
                       "3 returns: 3 calculated, 0 marked C to calculate\n"
-                      "calculated returns: 1 remark on 1 return\n"
+                      "calculated returns: 2 remarks on 2 returns\n"
                       "refunds 329 on 1 return, owed 2,004 on 1 return\n");
   // A return changed since its calculation is marked C and its stale figures leave the totals.
   const std::string file = dir_ + "/returns.json";
