@@ -36,5 +36,13 @@ void PrintForm4562Page2();
 void PrintScheduleCPage1();
 void PrintScheduleCPage2();
 void PrintScheduleSE();
+// Credits: Schedule R pages 1 and 2, Form 2441 pages 1 and 2, Schedule EIC pages 1 and 2
+// (print/routines_credits.cpp).
+void PrintScheduleRPage1();
+void PrintScheduleRPage2();
+void PrintForm2441Page1();
+void PrintForm2441Page2();
+void PrintScheduleEicPage1();
+void PrintScheduleEicPage2();
 
 }  // namespace print
