@@ -682,6 +682,33 @@ TEST_F(Credits, EicAtTheEdgesOfTheRange) {
   EXPECT_EQ(Sum(sum::kEic), 839);
 }
 
+// A status index outside 0..4 (one the program variables were never set from) reads the
+// tables by status as a single return's, never past their ends.
+TEST_F(Credits, AStatusOutOfRangeReadsTheSingleRow) {
+  for (int index : {-1, 5, 99}) {
+    SetUp();
+    store::Status() = store::FilingStatus{index, false, false};
+    SetSums({{sum::kLine7Wages.taxpayer, 20000}, {sum::kAgi, 20000}, {sum::kTotalIncome, 60000},
+             {sum::kLine40, 7800}, {sum::kWages, 5000}});
+    Set({{c::kQualifyingPersons, 1}, {c::kProvider1Paid, 3000}, {c::kPaidExpenses, 3000}});
+    Form2441Handler(console::kRecompute);
+    EXPECT_EQ(Slot(c::kWorksheetThreshold), 112500) << index;
+    EXPECT_EQ(Slot(c::kStatusAmount), 30000) << index;
+    SetUp();
+    store::Status() = store::FilingStatus{index, false, false};
+    Sum(sum::kAgi) = 9000;
+    PutText(r::kYou65, "Y");
+    ScheduleRHandler(console::kRecompute);
+    EXPECT_EQ(Slot(r::kWorksheetThreshold), 30000) << index;
+    EXPECT_EQ(Slot(r::kCredit), 638) << index;
+    SetUp();
+    store::Status() = store::FilingStatus{index, false, false};
+    SetSums({{sum::kWages, 5000}, {sum::kAgi, 5000}});
+    ScheduleEicHandler(console::kRecompute);
+    EXPECT_EQ(GetText(w::kEarnedUnderLimit, 3), "YYY") << index;
+  }
+}
+
 TEST_F(Credits, ErasePromptsOfTheThreeForms) {
   struct Case {
     int (*handler)(int);
