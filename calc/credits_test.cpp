@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "calc/arith.h"
+#include "calc/calc_state.h"
 #include "calc/calculate.h"
 #include "calc/credits.h"
 #include "calc/framework.h"
@@ -275,8 +276,13 @@ TEST_F(Credits, Form2441AsksForForm6251) {
     SetSums({{sum::kFormData, k.form_data}, {sum::kLine7Wages.taxpayer, 20000}, {sum::kAgi, 20000},
              {sum::kLine40, 5000}, {sum::kTotalIncome, k.limited ? 200000 : 20000}});
     Set({{c::kQualifyingPersons, 1}, {c::kProvider1Paid, 3000}, {c::kPaidExpenses, 3000}});
+    // The first run of a calculation is provisional and asks for nothing; the second asks.
+    Calc().report = CalcReport();
+    Form2441Handler(console::kRecompute);
+    EXPECT_FALSE(Raised(kRemarkForm6251For2441));
     Form2441Handler(console::kRecompute);
     EXPECT_EQ(Raised(kRemarkForm6251For2441), k.remark) << k.has_data << " " << k.form_data << " " << k.limited;
+    EXPECT_EQ(Calc().report.form2441_runs, 2);
   }
 }
 
@@ -482,7 +488,9 @@ TEST_F(Credits, ScheduleRAtTheEdgesOfTheRange) {
         EXPECT_GE(Slot(r::kCredit), 0) << v << answers << status;
         EXPECT_LE(Slot(r::kCredit), PerMille(150, 7500)) << v << answers << status;
         EXPECT_EQ(Sum(sum::kElderlyCredit), Slot(r::kCredit));
-        if (Slot(r::kBox) != 0) EXPECT_TRUE(Raised(kRemarkAmountTooLarge)) << v << answers << status;
+        if (Slot(r::kBox) != 0) {
+          EXPECT_TRUE(Raised(kRemarkAmountTooLarge)) << v << answers << status;
+        }
       }
     }
   }
@@ -853,7 +861,43 @@ TEST_F(CreditsCalc, TheCreditLimitWithScheduleCData) {
   store::GetTp();
   EXPECT_EQ(store::TaxpayerBuf().text[store::tp::kChildCareAmtLimit], 'Y');
   EXPECT_TRUE(StoredRemark(kRemarkForm6251For2441));
+  // A second calculation writes nothing: the remarks keep their order although the first run
+  // of Form 2441 now sees the limit that only its second run saw before.
+  CalculateReturn();
+  EXPECT_EQ(LastCalcReport().instances_written, 0);
+  EXPECT_FALSE(LastCalcReport().taxpayer_changed);
   EXPECT_TRUE(Check().ok());
+}
+
+// Without business schedules the limit comes from line W6. On a new return the first run of
+// Form 2441 sees no line 23 yet (W1 is the bond interest alone, not above W2) and no limit; a
+// second calculation's first run sees the limit. Remark 27 (6a left unchecked) comes from page
+// 2 between the two runs: the remarks keep their order, so the second calculation writes
+// nothing.
+TEST_F(CreditsCalc, TheShortTestsLimitKeepsTheRemarksInOrder) {
+  Taxpayer('1');
+  store::GetTp();
+  Sum(sum::kAmtBondInterest) = 25000;
+  Sum(sum::kAmt24Percent) = 2000;
+  store::PutTp();
+  Put(InstanceId(form::kW2, 'A'), {{12, 2000000}}, {{1, "A"}, {2, "T"}});
+  Put(InstanceId(form::k2441), {{c::kQualifyingPersons, 2}, {c::kProvider1Paid, 4800}, {c::kPaidExpenses, 4800}});
+  for (int calculation = 1; calculation <= 2; ++calculation) {
+    CalculateReturn();
+    // W1 20,000 + 25,000 = 45,000; W3 15,000; W5 3,600. Line 40: 20,000 - 3,400 = 16,600,
+    // table middle 16,625 at 15 % = 2,493.75: 2,494; W6 0, under line 16 (.25 of 4,800 =
+    // 1,200). WA 2,494 - WB 2,000 = 494 allowed.
+    EXPECT_EQ(StoredSum(sum::kLine40), 2494);
+    EXPECT_EQ(Stored(InstanceId(form::k2441), c::kWorksheetIncome), 45000);
+    EXPECT_EQ(Stored(InstanceId(form::k2441), c::kTaxW6), 0);
+    EXPECT_EQ(Stored(InstanceId(form::k2441), c::kTentativeCredit), 1200);
+    EXPECT_EQ(StoredSum(sum::kChildCareCredit), 494);
+    EXPECT_EQ(LastCalcReport().form2441_runs, 2);
+    EXPECT_EQ(Stored(kCalcScreenId, 0), 27) << calculation;
+    EXPECT_EQ(Stored(kCalcScreenId, 1), kRemarkForm6251For2441) << calculation;
+    EXPECT_EQ(Stored(kCalcScreenId, 2), kRemarkMayQualifyForEic) << calculation;
+  }
+  EXPECT_EQ(LastCalcReport().instances_written, 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "calc/arith.h"
+#include "calc/calc_state.h"
 #include "calc/credits.h"
 #include "calc/framework.h"
 #include "calc/summary.h"
@@ -117,8 +118,12 @@ void Compute() {
       limited = Slot(m::kTaxW6) < Slot(m::kTentativeCredit);
     }
   }
+  // In a complete calculation only the second run, after Form 6251, asks for that form: the
+  // first run's test rests on the previous calculation's amounts, and a remark raised there
+  // would put the remark list of the next calculation in another order.
+  const bool provisional = Remarks().collecting && ++Calc().report.form2441_runs == 1;
   if (limited) {
-    if (HasData(store::ScreenBuffer()) && (Sum(sum::kFormData) & sum::kForm6251Data) == 0) {
+    if (!provisional && HasData(store::ScreenBuffer()) && (Sum(sum::kFormData) & sum::kForm6251Data) == 0) {
       AddRemark(kRemarkForm6251For2441);
     }
     Slot(m::kTaxWa) = Sum(sum::kLine40);
