@@ -315,6 +315,29 @@ TEST_F(Credits, Form2441AtTheEdgesOfTheRange) {
   }
 }
 
+// The business schedules that bring in the credit limit worksheets: any Schedule C amount
+// (Summary[120] .. [127]) or Schedule F amount ([130] .. [133]) of either owner, Schedule D
+// data (flags 10h, 20h, 40h of Summary[45]) or a Schedule E total ([65]); nothing else.
+TEST_F(Credits, HasBusinessSchedules) {
+  struct Case {
+    int index;
+    int32_t value;
+    bool business;
+  } kCases[] = {
+      {119, 1, false}, {120, 1, true},  {121, -1, true}, {122, 5, true},       {125, 1, true},
+      {127, 1, true},  {128, 9, false}, {129, 9, false}, {130, 1, true},       {133, -7, true},
+      {134, 1, false}, {65, -1, true},  {64, 5, false},  {sum::kFormData, 0x10, true},
+      {sum::kFormData, 0x20, true},     {sum::kFormData, 0x40, true},          {sum::kFormData, 0x1000000, false},
+      {sum::kFormData, 0x10000, false}, {sum::kFormData, 0x8, false},          {sum::kAgi, 100000, false},
+  };
+  EXPECT_FALSE(HasBusinessSchedules());
+  for (const Case& k : kCases) {
+    SetUp();
+    Sum(k.index) = k.value;
+    EXPECT_EQ(HasBusinessSchedules(), k.business) << k.index << " " << k.value;
+  }
+}
+
 // The box of Schedule R Part I by filing status and answers (you 65, you disabled, spouse
 // 65, spouse disabled, lived apart), with the box's line 10 and line 15 amounts of the 1991
 // Schedule R: $5,000 / $7,500 / $3,750 and $7,500 / $10,000 / $5,000.
