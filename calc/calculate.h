@@ -93,6 +93,10 @@ struct CalcReport {
   // Screen ids (5 characters, trimmed) of forms of the order that have an instance stored for
   // the return but no handler in this program: they were left exactly as stored.
   std::vector<std::string> not_calculated;
+  // Form 2441: its runs in this calculation. The first, before Form 1040 and Form 6251, sees
+  // their amounts as the previous calculation left them; its credit limit worksheet is
+  // provisional and raises no remark.
+  int form2441_runs = 0;
 };
 const CalcReport& LastCalcReport();
 

@@ -77,6 +77,8 @@ constexpr Kept kKept[] = {
     {calc::form::kScheduleBInterest, ' '}, {calc::form::kScheduleBDividends, ' '}, {calc::form::kScheduleBForeign, ' '},
     {calc::form::kScheduleDShort, ' '},    {calc::form::kScheduleDLong, ' '},      {calc::form::kScheduleDSummary, ' '},
     {calc::form::k2119, ' '},
+    // Credits: Form 2441, Schedule R, the Schedule EIC worksheet.
+    {calc::form::k2441, ' '}, {calc::form::kScheduleR, ' '}, {calc::form::kEic, ' '},
 };
 
 }  // namespace

@@ -59,6 +59,13 @@ inline constexpr int kRemarkNeedForm8606 = 6;
 inline constexpr int kRemarkCount = 27;
 // Remarks the calculation screen has rows for (rows 3..22); the list keeps every one.
 inline constexpr int kRemarkRows = 20;
+// Credits (Form 2441, Schedule R, Schedule EIC): the earned income credit's tests pass but
+// its two questions are unanswered; a credit limit worksheet needs Form 6251.
+inline constexpr int kRemarkMayQualifyForEic = 1;
+inline constexpr int kRemarkForm6251For2441 = 8;
+inline constexpr int kRemarkForm6251ForScheduleR = 9;
+// The remark list of one complete calculation: up to 20 numbers in the order raised, no
+// number twice; remarks are taken only while collecting is on.
 struct RemarkList {
   bool collecting = false;
   int count = 0;

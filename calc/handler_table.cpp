@@ -3,6 +3,7 @@
 #include "calc/handler_table.h"
 
 #include "calc/calc_screen.h"
+#include "calc/credits.h"
 #include "calc/farm.h"
 #include "calc/form1040.h"
 #include "calc/itemized.h"
@@ -126,6 +127,18 @@ const FormDef kForms[] = {
     {kScreenWI2, IraHandler},
     {kScreenWI2N, IraHandler},
     {kScreen8606, Form8606Handler},
+    // Credits: Form 2441 (2441 .. 2441D), Schedule R (RQ, RC, RW), Schedule EIC (EIC .. EIC4).
+    {kScreen2441, Form2441Handler},
+    {kScreen2441B, Form2441Handler},
+    {kScreen2441C, Form2441Handler},
+    {kScreen2441D, Form2441Handler},
+    {kScreenRQ, ScheduleRHandler},
+    {kScreenRC, ScheduleRHandler},
+    {kScreenRW, ScheduleRHandler},
+    {kScreenEIC, ScheduleEicHandler},
+    {kScreenEIC2, ScheduleEicHandler},
+    {kScreenEIC3, ScheduleEicHandler},
+    {kScreenEIC4, ScheduleEicHandler},
     // The complete calculation.
     {kScreenCALC, CalcScreenHandler},
 };

@@ -122,11 +122,14 @@ TEST_F(SelfEmploymentCalc, BusinessesOfBothOwnersReachForm1040) {
 TEST_F(SelfEmploymentCalc, TheSpousesSchedulesOnASingleReturnRaiseTheirRemarks) {
   MakeTaxpayer('1');
   PutBusiness('A', 'S', 10000, 0, 0);
-  // Form 2210's remark (the tax was not paid in) comes between them.
-  EXPECT_EQ(CalculateReturn(), 3);
+  // The spouse's self-employment earnings, under 21,250, also draw the earned income credit's
+  // remark 1 (its questions are unanswered), and the tax not paid in draws Form 2210's remark,
+  // between the two.
+  EXPECT_EQ(CalculateReturn(), 4);
   EXPECT_EQ(StoredSlot(kCalcScreenId, 0), 15);
-  EXPECT_EQ(StoredSlot(kCalcScreenId, 1), kRemarkPenaltyWithoutForm2210);
-  EXPECT_EQ(StoredSlot(kCalcScreenId, 2), 13);
+  EXPECT_EQ(StoredSlot(kCalcScreenId, 1), kRemarkMayQualifyForEic);
+  EXPECT_EQ(StoredSlot(kCalcScreenId, 2), kRemarkPenaltyWithoutForm2210);
+  EXPECT_EQ(StoredSlot(kCalcScreenId, 3), 13);
   EXPECT_EQ(StoredSlot(InstanceId(form::kScheduleSE, 'S'), se::kSeTax), 1413);
   // Without a tax the spouse's Schedule SE is not stored and raises nothing.
   Fresh();

@@ -43,6 +43,14 @@ void PrintForm8615();
 void PrintForm2210Page1();
 void PrintForm2210Page2();
 void PrintEstimatedTaxWorksheet();
+// Credits: Schedule R pages 1 and 2, Form 2441 pages 1 and 2, Schedule EIC pages 1 and 2
+// (print/routines_credits.cpp).
+void PrintScheduleRPage1();
+void PrintScheduleRPage2();
+void PrintForm2441Page1();
+void PrintForm2441Page2();
+void PrintScheduleEicPage1();
+void PrintScheduleEicPage2();
 
 // Pensions, social security and IRA worksheets, Form 8606 (print/routines_retirement.cpp).
 void PrintPensionsWorksheet();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace print {
 
@@ -25,5 +26,11 @@ struct WorkAreas {
 WorkAreas& Work();
 // Heading and work text all blanks, work numbers all 0.
 void ResetWorkAreas();
+
+// An amount written into the work text so that it ends just before position end: prefix and
+// the value through the picture (console::FormatPicture), with every blank dropped that is
+// followed by a blank or ends the text (the first character is always kept). Positions before
+// 0 are cut off.
+void PutAmountRight(int end, std::string_view prefix, std::string_view picture, int32_t value);
 
 }  // namespace print

@@ -501,6 +501,8 @@ TEST_F(TxutilReturns, StatusListsEachReturnAndTotalsTheCalculatedOnes) {
   // 2,171 from the table, withheld 2,500: refund 329. BOB AND EVE DOE, joint, 30,000.50:
   // 30,001 - 5,700 - 4,300 = 20,001, tax 3,004, withheld 1,000: owed 2,004, more than 500
   // and less than 90 % of the tax withheld, without a Form 2210: the remark of a penalty.
+  // ANN ROE's earned income and AGI under 21,250 on a return that is not separate, with the
+  // earned income credit's questions unanswered, draw remark 1.
   ASSERT_EQ(Cmd({"status", data_}), 0) << err_;
   const std::string header = "Ref    Name                      Filing      Calc  Remarks  Refund or owed\n";
   EXPECT_EQ(out_, header +
@@ -514,12 +516,12 @@ TEST_F(TxutilReturns, StatusListsEachReturnAndTotalsTheCalculatedOnes) {
   ASSERT_EQ(Cmd({"calc", data_}), 0) << err_;
   ASSERT_EQ(Cmd({"status", data_}), 0) << err_;
   EXPECT_EQ(out_, header +
-                      "00004  ANN ROE                   single      done        0  refund         329\n"
+                      "00004  ANN ROE                   single      done        1  refund         329\n"
                       "00007  BOB AND EVE DOE           joint       done        1  owed         2,004\n"
                       "00009  CAL POE                   head of hh  done        1  none\n"
                       "\n"
                       "3 returns: 3 calculated, 0 marked C to calculate\n"
-                      "calculated returns: 2 remarks on 2 returns\n"
+                      "calculated returns: 3 remarks on 3 returns\n"
                       "refunds 329 on 1 return, owed 2,004 on 1 return\n");
   // A return changed since its calculation is marked C and its stale figures leave the totals.
   const std::string file = dir_ + "/returns.json";
