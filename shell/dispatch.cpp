@@ -229,6 +229,7 @@ void Startup(const std::vector<std::string>& argv, platform::Terminal* terminal)
   store::Navigation& nav = store::Nav();
   console::SetShutdownHook(ShutdownHook);
   console::SetReturnLineSource(store::ReturnLine);
+  InstallFieldHelp();  // field help: Shift-F1 on an entry field
   console::Con().terminate = TerminateHook;
   // Program path: the form printer restarts the program by it.
   nav.program_path = argv.empty() ? "taxdesk" : argv[0];
