@@ -91,14 +91,18 @@ void Wrap(std::vector<std::string>& out, std::string_view lead, std::string_view
 NumberLimits NumberLimitsOf(int type, int width) {
   NumberLimits l;
   l.decimals = Decimals(type);
+  // The digit places of the field's picture before and after its point; a picture cut so
+  // narrow that it lost its point keeps decimal places only.
   const std::string pic = NumberPicture(type, width);
-  int places = 0;
-  for (char c : pic) {
-    if (c == '.') break;
-    if (c == '#' || c == '0') ++places;
+  const size_t point = pic.find('.');
+  int before = 0, after = 0;
+  for (size_t i = 0; i < pic.size(); ++i) {
+    if (pic[i] != '#' && pic[i] != '0') continue;
+    const bool decimal = point != std::string::npos ? i > point : l.decimals > 0;
+    (decimal ? after : before) += 1;
   }
-  l.whole_digits = std::max(0, std::min(places, kMostTypedDigits - l.decimals));
-  l.largest = PowerOfTen(l.whole_digits + l.decimals) - 1;
+  l.whole_digits = std::max(0, std::min(before, kMostTypedDigits - l.decimals));
+  l.largest = PowerOfTen(l.whole_digits + std::min(after, l.decimals)) - 1;
   return l;
 }
 
