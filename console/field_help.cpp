@@ -109,11 +109,11 @@ NumberLimits NumberLimitsOf(int type, int width) {
 std::string EntryHowTo(const FieldDesc& d) {
   if (IsNumericType(d.type)) {
     const int dec = Decimals(d.type);
-    std::string s = dec == 0 ? "a whole amount, as 1234 or 1,234" : "an amount with up to " +
-                                   Plural(dec, "decimal place", "decimal places") + ", as " +
-                                   Plain(PowerOfTen(dec) * 12 + 34 % PowerOfTen(dec), dec) +
-                                   (dec == 2 ? " for 12 dollars 34 cents" : "");
-    return s + "; a minus sign before or after it makes it negative";
+    const std::string example = Plain(PowerOfTen(dec) * 1234 + 56 % PowerOfTen(dec), dec);
+    std::string s = dec == 0 ? "a whole amount, as 1234 or 1,234"
+                    : dec == 2 ? "dollars and cents, as " + example
+                               : "a number with " + Plural(dec, "decimal", "decimals") + ", as " + example;
+    return s + "; a minus sign before or after for a negative amount";
   }
   switch (d.type) {
     case kTypeDate:
@@ -141,11 +141,9 @@ std::string EntryLimits(const FieldDesc& d) {
   if (IsNumericType(d.type)) {
     const NumberLimits l = NumberLimitsOf(d.type, d.width);
     const std::string largest = Trimmed(FormatPicture(NumberPicture(d.type, d.width), l.largest));
-    s = "at most " + Plural(l.whole_digits, "digit", "digits") +
-        (l.decimals ? " before the point and " + Plural(l.decimals, "decimal", "decimals") +
-                          " (more decimals are refused, not rounded)"
-                    : " and no decimals") +
-        "; largest " + largest + ", smallest -" + largest;
+    s = Plural(l.whole_digits, "digit", "digits") + (l.decimals ? " and " + Plural(l.decimals, "decimal", "decimals") : "") +
+        " at most, from -" + largest + " to " + largest +
+        (l.decimals ? "; more decimals are refused, not rounded" : "; no decimals");
   } else {
     switch (d.type) {
       case kTypeDate:
@@ -179,7 +177,6 @@ std::string EntryLimits(const FieldDesc& d) {
 std::vector<std::string> FieldHelpLines(const FieldDesc& d, const FieldHelpText& t, int width) {
   std::vector<std::string> out;
   const bool entry = (d.entry_class & kEntryClassMask) != 0;
-  if (!t.label.empty()) Wrap(out, "", t.label, width);
   if (!entry) {
     std::string what = t.what.empty() ? std::string("shown here, not typed") : std::string(t.what);
     Wrap(out, "Computed: ", what, width);
@@ -200,8 +197,8 @@ HelpBoxPlace PlaceFieldHelp(const FieldDesc& d, const std::vector<std::string>& 
   constexpr int kTop = 3, kBottom = 22;
   int longest = 0;
   for (const std::string& l : lines) longest = std::max(longest, static_cast<int>(l.size()));
-  // The frame line carries "Help" on top and the closing hint at the bottom.
-  longest = std::max(longest, 24);
+  // The frame carries the field's label on top and the closing hint at the bottom.
+  longest = std::max(longest, 26);
   const int w = std::min(longest + 4, kCols);
   const int h = std::min(static_cast<int>(lines.size()) + 2, kBottom - kTop + 1);
   HelpBoxPlace p;
@@ -221,6 +218,8 @@ HelpBoxPlace PlaceFieldHelp(const FieldDesc& d, const std::vector<std::string>& 
 void ShowFieldHelp(const FieldDesc& d, const FieldHelpText& t) {
   const std::vector<std::string> lines = FieldHelpLines(d, t, kFieldHelpWidth);
   const HelpBoxPlace p = PlaceFieldHelp(d, lines);
+  std::string title = " " + std::string(t.label.empty() ? std::string_view("Help") : t.label) + " ";
+  if (static_cast<int>(title.size()) > p.right - p.left - 3) title.resize(static_cast<size_t>(p.right - p.left - 3));
   ConsoleState& c = Con();
   const int col = c.col, row = c.row, hw_col = c.hw_col, hw_row = c.hw_row;
   const uint8_t colour = c.text_colour;
@@ -230,7 +229,7 @@ void ShowFieldHelp(const FieldDesc& d, const FieldHelpText& t) {
   const uint8_t attr = Colour(kColourKeyBar);
   FillWindow(box, true, attr & 0x0F, attr >> 4, ' ');
   DrawBoxChars(p.left, p.top, p.right, p.bottom, kBoxStyles[0], attr);
-  WindowText(box, 2, 0, attr, " Help ");
+  WindowText(box, 2, 0, attr, title);
   const int inner = p.bottom - p.top - 1;
   for (int j = 0; j < inner && j < static_cast<int>(lines.size()); ++j) {
     WindowText(box, 2, j + 1, attr, lines[static_cast<size_t>(j)]);

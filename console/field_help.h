@@ -34,7 +34,8 @@ NumberLimits NumberLimitsOf(int type, int width);
 std::string EntryHowTo(const FieldDesc& d);
 std::string EntryLimits(const FieldDesc& d);
 
-// The help box's text lines (without the frame) for a field, wrapped to width columns.
+// The help box's text lines for a field, wrapped to width columns; the frame carries the
+// field's label as the box's title.
 std::vector<std::string> FieldHelpLines(const FieldDesc& d, const FieldHelpText& text, int width);
 
 // Where the box goes: inside rows 3..22 and columns 0..79, below the field's row when it fits
@@ -45,7 +46,7 @@ struct HelpBoxPlace {
 HelpBoxPlace PlaceFieldHelp(const FieldDesc& d, const std::vector<std::string>& lines);
 
 // The widest line of a field help box.
-inline constexpr int kFieldHelpWidth = 72;
+inline constexpr int kFieldHelpWidth = 76;
 
 // Shows the box, waits for any key, and puts back the cells, the cursor and the colour as
 // they were.

@@ -81,11 +81,11 @@ TEST(FieldHelpText, SaysWhatEachTypeTakesAndItsLimits) {
     return d;
   };
   const Case cases[] = {
-      {desc(kTypeAmount, 11), "whole amount", "at most 9 digits and no decimals; largest 999,999,999"},
-      {desc(kTypeAmount, 9), "whole amount", "largest 9,999,999,"},
-      {desc(kTypeCents, 12), "2 decimal places", "at most 7 digits before the point and 2 decimals"},
-      {desc(kTypeCents, 14), "2 decimal places", "largest 9,999,999.99"},
-      {desc(kTypeNumber, 2), "minus sign", "at most 2 digits"},
+      {desc(kTypeAmount, 11), "whole amount", "9 digits at most, from -999,999,999 to 999,999,999; no decimals"},
+      {desc(kTypeAmount, 9), "whole amount", "7 digits at most, from -9,999,999 to 9,999,999;"},
+      {desc(kTypeCents, 12), "dollars and cents, as 1234.56", "7 digits and 2 decimals at most"},
+      {desc(kTypeCents, 14), "minus sign", "to 9,999,999.99; more decimals are refused, not rounded"},
+      {desc(kTypeNumber, 2), "minus sign", "2 digits at most, from -99 to 99"}, {desc(13, 9), "3 decimals, as 1234.056", "4 digits and 3 decimals at most, from -9,999.999 to 9,999.999"},
       {desc(kTypeText, 35), "text", "at most 35 characters"},
       {desc(kTypeText, 6, true), "capitals", "at most 6 characters"},
       {desc(kTypeDate, 8), "blank clears it", "February 29 only"},
@@ -105,8 +105,6 @@ TEST(FieldHelpText, SaysWhatEachTypeTakesAndItsLimits) {
       EXPECT_EQ(limits.find("blank"), std::string::npos) << limits;
     }
   }
-  // The negative limit is the largest with a minus sign.
-  EXPECT_NE(EntryLimits(desc(kTypeAmount, 9)).find("smallest -9,999,999"), std::string::npos);
 }
 
 TEST(FieldHelpText, EntryAndDisplayFieldsAndSpecialChecks) {
@@ -117,12 +115,11 @@ TEST(FieldHelpText, EntryAndDisplayFieldsAndSpecialChecks) {
   entry.special = 1;
   const FieldHelpText t{"Filing status", "the filing status of the return", "Form 1040 lines 1 to 5", "1 to 5"};
   const std::vector<std::string> lines = FieldHelpLines(entry, t, kFieldHelpWidth);
-  const std::vector<std::string> want = {"Filing status", "What: the filing status of the return",
-                                         "Form line: Form 1040 lines 1 to 5"};
-  ASSERT_GE(lines.size(), 6u);
-  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3), want);
-  EXPECT_EQ(lines[3].rfind("Type: ", 0), 0u);
-  EXPECT_EQ(lines[4].rfind("Limits: ", 0), 0u);
+  const std::vector<std::string> want = {"What: the filing status of the return", "Form line: Form 1040 lines 1 to 5"};
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 2), want);
+  EXPECT_EQ(lines[2].rfind("Type: ", 0), 0u);
+  EXPECT_EQ(lines[3].rfind("Limits: ", 0), 0u);
   EXPECT_EQ(lines.back(), "Checked: 1 to 5");
 
   FieldDesc shown = entry;
@@ -130,7 +127,7 @@ TEST(FieldHelpText, EntryAndDisplayFieldsAndSpecialChecks) {
   shown.type = kTypeAmount;
   shown.special = 0;
   const std::vector<std::string> computed = FieldHelpLines(shown, {"Total", "", "Form 1040 line 22", ""}, kFieldHelpWidth);
-  EXPECT_EQ(computed, (std::vector<std::string>{"Total", "Computed: shown here, not typed", "Form line: Form 1040 line 22"}));
+  EXPECT_EQ(computed, (std::vector<std::string>{"Computed: shown here, not typed", "Form line: Form 1040 line 22"}));
 }
 
 TEST(FieldHelpText, LongTextsWrapUnderTheirLead) {
@@ -262,9 +259,8 @@ TEST_F(FieldHelpBox, OpensMidEntryAndTheEntryGoesOn) {
     for (const std::string& l : box) all += l + "\n";
     EXPECT_NE(all.find("What: wages, salaries and tips"), std::string::npos) << all;
     EXPECT_NE(all.find("Form line: Form 1040 line 7"), std::string::npos) << all;
-    EXPECT_NE(all.find("Limits: at most 7 digits before the point and 2 decimals"), std::string::npos) << all;
-    EXPECT_NE(box[11].find("Help"), std::string::npos) << "the box starts below the field's row 10";
-    EXPECT_NE(box[12].find("Wages"), std::string::npos);
+    EXPECT_NE(all.find("Limits: 7 digits and 2 decimals at most"), std::string::npos) << all;
+    EXPECT_NE(box[11].find("┌─ Wages ─"), std::string::npos) << "the box, titled with the label, starts below the field's row 10";
     EXPECT_EQ(box[10].substr(0, 20), std::string(20, 'k')) << "the field's row stays visible";
     // After the box: the cursor where the entry had left it (after "12").
     EXPECT_EQ(cursor_col, 22);
