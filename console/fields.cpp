@@ -7,6 +7,7 @@
 
 #include "console/boxes.h"
 #include "console/field_desc.h"
+#include "console/field_help.h"
 #include "console/keyboard.h"
 #include "console/line_editor.h"
 #include "console/picture.h"
@@ -254,7 +255,11 @@ int EditField(const int* terminators) {
     f.edit_buffer = f.display_buffer;
     UseEntryFieldColour();
     const uint8_t attr = Con().text_colour;
+    // Shift-F1 while the field is edited shows its help.
+    bool (*const outer_help)() = Con().help_key;
+    Con().help_key = ShowCurrentFieldHelp;
     InputLine(f.cur.column, f.cur.row, f.edit_buffer, len, terminators, f.cur.upper ? "npu" : "np");
+    Con().help_key = outer_help;
     const int key = Con().last_key;
     if (key == kKeyEsc) f.edit_buffer.clear();
     f.entered_length = static_cast<int>(f.edit_buffer.size());

@@ -44,6 +44,11 @@ bool EditLine(std::string& text, int n, const int* terms, const char* cls) {
     Con().hw_col = col0 + cursor;
     Con().hw_row = row;
     int key = GetKey();
+    // The field help leaves the text, the position and the first-key rule as they were.
+    if (key == kKeyShiftF1 && !IsTerminator(terms, key)) {
+      if (!Con().help_key || !Con().help_key()) Beep();
+      continue;
+    }
     if (IsTerminator(terms, key) || key == kKeyEnter) {
       Con().last_key = key;
       break;

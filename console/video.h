@@ -59,6 +59,8 @@ struct ConsoleState {
   // The text of the message or prompt box that is waiting for a key, empty when none: a
   // program without a user (txutil) learns from it what it would have had to answer.
   std::string waiting_text;
+  // Called by the line editor for Shift-F1 (the field help); false or none: the key beeps.
+  bool (*help_key)() = nullptr;
   // The lines of the help box on the screen, empty when none is open.
   std::vector<std::string> help_lines;
   // Texts of "today", made at start-up.

@@ -14,6 +14,12 @@ constexpr char kEsc = 0x1b;
 constexpr int kModShift = 1;
 constexpr int kModCtrl = 4;
 
+// Shift-F1 is the one shifted key of the program; other shifted keys stay unshifted.
+int WithShift(int key, int mods) {
+  if ((mods & kModShift) && !(mods & kModCtrl) && key == kKeyF1) return kKeyShiftF1;
+  return key;
+}
+
 int WithCtrl(int key, int mods) {
   if (!(mods & kModCtrl)) return key;
   switch (key) {
@@ -49,6 +55,7 @@ int TildeKey(int n) {
     case 21: return kKeyF10;
     case 23: return kKeyF11;
     case 24: return kKeyF12;
+    case 25: return kKeyShiftF1;  // F13: Shift-F1 on the Linux console and rxvt
     default: return kKeyUnknown;
   }
 }
@@ -84,6 +91,7 @@ int AltFallback(unsigned char c) {
     case ',': return kKeyCtrlPgUp;
     case '.': return kKeyCtrlPgDn;
     case 'p': case 'P': return kKeyCtrlF4;
+    case 'h': case 'H': return kKeyShiftF1;
     case '\t': return kKeyShiftTab;
     case 0x7f: case 0x08: return kKeyCtrlBackspace;
     case '\r': case '\n': return kKeyEnter;
@@ -142,16 +150,15 @@ Decoded Csi(std::string_view b, bool more) {
   int mods = np >= 1 && params[1] > 0 ? params[1] - 1 : 0;
   int key = kKeyUnknown;
   switch (fin) {
-    case '~': key = WithCtrl(TildeKey(params[0]), mods); break;
+    case '~': key = WithShift(WithCtrl(TildeKey(params[0]), mods), mods); break;
     case '^': key = WithCtrl(TildeKey(params[0]), kModCtrl); break;
     case '$': case '@': key = TildeKey(params[0]); break;
     case 'Z': key = kKeyShiftTab; break;
     default:
       key = LetterKey(fin);
-      if (key != kKeyUnknown) key = WithCtrl(key, mods);
+      if (key != kKeyUnknown) key = WithShift(WithCtrl(key, mods), mods);
       break;
   }
-  (void)kModShift;
   return {key, used};
 }
 
@@ -183,7 +190,7 @@ Decoded Ss3(std::string_view b, bool more) {
   if (c >= 'p' && c <= 'y') return {'0' + (c - 'p'), used};  // keypad digits
   int key = LetterKey(c);
   if (key == kKeyUnknown) return {kKeyUnknown, used};
-  return {WithCtrl(key, mods), used};
+  return {WithShift(WithCtrl(key, mods), mods), used};
 }
 
 }  // namespace
@@ -247,6 +254,7 @@ std::string KeyName(int key) {
     case kKeyCtrlRight: return "Ctrl-Right";
     case kKeyCtrlEnd: return "Ctrl-End";
     case kKeyCtrlPgDn: return "Ctrl-PgDn";
+    case kKeyShiftF1: return "Shift-F1";
     case kKeyF11: return "F11";
     case kKeyF12: return "F12";
     case kKeyShiftTab: return "Shift-Tab";

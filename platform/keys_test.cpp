@@ -72,6 +72,13 @@ const std::vector<Case> kSequences = {
     {"fallback", "\x1b,", kKeyCtrlPgUp}, {"fallback", "\x1b.", kKeyCtrlPgDn},
     {"fallback", "\x1bp", kKeyCtrlF4}, {"fallback", "\x17", kKeyCtrlBackspace},
     {"fallback", "\x1b\x7f", kKeyCtrlBackspace},
+
+    // Shift-F1, the field help: xterm and tmux send F1 with the shift parameter, old xterm
+    // the SS3 form, the Linux console and rxvt F13; Alt-H where none of these arrives.
+    {"xterm", "\x1b[1;2P", kKeyShiftF1}, {"xterm", "\x1bO2P", kKeyShiftF1},
+    {"tmux", "\x1b[1;2P", kKeyShiftF1}, {"linux", "\x1b[25~", kKeyShiftF1},
+    {"rxvt", "\x1b[25~", kKeyShiftF1}, {"rxvt", "\x1b[11;2~", kKeyShiftF1},
+    {"fallback", "\x1bh", kKeyShiftF1}, {"fallback", "\x1bH", kKeyShiftF1},
 };
 
 TEST(KeyDecoder, EveryTerminalSequenceGivesItsKey) {
@@ -139,6 +146,20 @@ TEST(KeyDecoder, TerminalDescriptionSequencesTakePrecedence) {
   EXPECT_EQ(d.Decode("\x1b[25~", false).key, kKeyF11);
   EXPECT_EQ(d.Decode("\x1b[2", true).key, kKeyNeedMore);
   EXPECT_EQ(d.Decode("\x1b[15~", false).key, kKeyF5);
+}
+
+// Only F1 has a shifted code: the other keys with the shift parameter stay what they are, and
+// Ctrl with Shift on F1 is not the help key.
+TEST(KeyDecoder, ShiftMakesOnlyF1AKeyOfItsOwn) {
+  KeyDecoder d;
+  struct { const char* bytes; int key; } cases[] = {
+      {"\x1b[1;2Q", kKeyF2},      {"\x1b[1;2S", kKeyF4},  {"\x1b[15;2~", kKeyF5},
+      {"\x1b[1;2A", kKeyUp},      {"\x1b[1;6P", kKeyF1},  {"\x1b[1;5P", kKeyF1},
+      {"\x1b[26~", kKeyUnknown},  {"\x1b[1;2P", kKeyShiftF1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(d.Decode(c.bytes, false).key, c.key) << testing::PrintToString(std::string(c.bytes));
+  }
 }
 
 TEST(KeyDecoder, ControlCharactersAreOrdinaryKeys) {

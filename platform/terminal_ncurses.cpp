@@ -184,7 +184,7 @@ bool NcursesTerminal::Open(std::string* error) {
   struct { const char* cap; int key; } caps[] = {
       {"kf1", kKeyF1}, {"kf2", kKeyF2}, {"kf3", kKeyF3}, {"kf4", kKeyF4}, {"kf5", kKeyF5},
       {"kf6", kKeyF6}, {"kf7", kKeyF7}, {"kf8", kKeyF8}, {"kf9", kKeyF9}, {"kf10", kKeyF10},
-      {"kf11", kKeyF11}, {"kf12", kKeyF12}, {"kcuu1", kKeyUp}, {"kcud1", kKeyDown},
+      {"kf11", kKeyF11}, {"kf12", kKeyF12}, {"kf13", kKeyShiftF1}, {"kcuu1", kKeyUp}, {"kcud1", kKeyDown},
       {"kcub1", kKeyLeft}, {"kcuf1", kKeyRight}, {"khome", kKeyHome}, {"kend", kKeyEnd},
       {"kpp", kKeyPgUp}, {"knp", kKeyPgDn}, {"kich1", kKeyIns}, {"kdch1", kKeyDel},
       {"kcbt", kKeyShiftTab}};

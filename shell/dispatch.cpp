@@ -231,6 +231,7 @@ void Startup(const std::vector<std::string>& argv, platform::Terminal* terminal)
   console::SetShutdownHook(ShutdownHook);
   console::SetReturnLineSource(store::ReturnLine);
   store::SetReturnCompare(calc::CompareReturnsWindow);  // what-if: F4 in the taxpayer window
+  InstallFieldHelp();  // field help: Shift-F1 on an entry field
   console::Con().terminate = TerminateHook;
   // Program path: the form printer restarts the program by it.
   nav.program_path = argv.empty() ? "taxdesk" : argv[0];

@@ -9,11 +9,13 @@
 
 #include "console/boxes.h"
 #include "console/field_desc.h"
+#include "console/field_help.h"
 #include "console/fields.h"
 #include "console/keyboard.h"
 #include "console/paint.h"
 #include "console/video.h"
 #include "print/print_lists.h"
+#include "screens/screen_ids.h"
 #include "screens/screens.h"
 #include "shell/keywait.h"
 #include "shell/menu.h"
@@ -280,7 +282,23 @@ bool StartVisit(Visit& v) {
   return true;
 }
 
+// The authored help of field n of the compiled screen whose field table is table: the
+// screen's label of it and the texts its source gives.
+bool FieldHelpFor(const uint8_t* table, int n, console::FieldHelpText* out) {
+  for (int i = 0; i < screens::kScreenCount; ++i) {
+    const screens::CompiledScreen& s = screens::kScreens[i];
+    if (!table || s.field_table != table) continue;
+    if (n < 1 || n > s.text_block[screens::kTextBlockFieldCount]) return false;
+    const screens::FieldHelp& h = screens::kFieldHelp[i][n - 1];
+    *out = {screens::kFieldNames[i][n - 1].label, h.what, h.line, h.check};
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+void InstallFieldHelp() { console::SetFieldHelpSource(FieldHelpFor); }
 
 int ScreenLoop() {
   store::Navigation& nav = store::Nav();

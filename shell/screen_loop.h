@@ -10,4 +10,8 @@ namespace shell {
 // current screen; returns when the user leaves it.
 int ScreenLoop();
 
+// Hands the field editor the authored help of every screen's fields, for Shift-F1 on any
+// entry field (the data-entry screens and the set-up screens alike).
+void InstallFieldHelp();
+
 }  // namespace shell

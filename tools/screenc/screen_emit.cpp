@@ -139,6 +139,28 @@ std::string EmitFieldNames(const std::vector<ScreenSpec>& screens) {
   return r;
 }
 
+// The table of authored field help (declared in screen_ids.h): per entry with fields, one
+// {what, form line, check} per field in field order, "" where the source gives none.
+std::string EmitFieldHelp(const std::vector<ScreenSpec>& screens) {
+  std::string r = "// The authored help of every field.\n\nnamespace {\n\n";
+  for (size_t i = 0; i < screens.size(); ++i) {
+    const ScreenSpec& s = screens[i];
+    if (s.fields.empty()) continue;
+    r += "// " + std::to_string(i) + " " + s.code + "\nconst FieldHelp kHelp" + std::to_string(i) + "[] = {\n";
+    for (const FieldSpec& f : s.fields) {
+      r += "    {" + CString(f.help_what) + ", " + CString(f.help_line) + ", " + CString(f.help_check) + "},\n";
+    }
+    r += "};\n";
+  }
+  r += "\n}  // namespace\n\nconst FieldHelp* const kFieldHelp[kScreenCount] = {\n";
+  for (size_t i = 0; i < screens.size(); ++i) {
+    r += "    " + (screens[i].fields.empty() ? std::string("nullptr") : "kHelp" + std::to_string(i)) + ",  // " +
+         screens[i].code + "\n";
+  }
+  r += "};\n";
+  return r;
+}
+
 std::string EmitData(const std::vector<ScreenSpec>& screens,
                      const std::vector<PackedScreen>& packed) {
   std::string r = Banner("the screen sources in screens/");
@@ -163,6 +185,7 @@ std::string EmitData(const std::vector<ScreenSpec>& screens,
   }
   r += "};\n\n";
   r += EmitFieldNames(screens);
+  r += "\n" + EmitFieldHelp(screens);
   r += "\n}  // namespace screens\n";
   return r;
 }
@@ -263,6 +286,15 @@ std::string EmitIdentities(const std::vector<ScreenSpec>& screens) {
        "  const char* label;  // the text beside the field, or its row's and its column's heading\n"
        "};\n"
        "extern const FieldName* const kFieldNames[kScreenCount];\n"
+       "\n"
+       "// The help the screen sources give each field, in field order as kFieldNames; \"\" where a\n"
+       "// source gives none. The help box adds what the field editor accepts (console/field_help.h).\n"
+       "struct FieldHelp {\n"
+       "  const char* what;   // what the field is\n"
+       "  const char* line;   // the form line it feeds\n"
+       "  const char* check;  // a special field: the rule the screen's own check applies\n"
+       "};\n"
+       "extern const FieldHelp* const kFieldHelp[kScreenCount];\n"
        "\n}  // namespace screens\n";
   return r;
 }

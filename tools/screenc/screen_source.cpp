@@ -134,6 +134,29 @@ struct FieldRun {
   int row, column, width;
 };
 
+// A field-name pattern of a help line: "*" stands for any run of characters.
+bool NameMatches(std::string_view pattern, std::string_view name) {
+  if (pattern.empty()) return name.empty();
+  if (pattern[0] == '*') {
+    for (size_t i = 0; i <= name.size(); ++i) {
+      if (NameMatches(pattern.substr(1), name.substr(i))) return true;
+    }
+    return false;
+  }
+  return !name.empty() && pattern[0] == name[0] && NameMatches(pattern.substr(1), name.substr(1));
+}
+
+// One `help` line: the field it names (empty pattern: the field listed just before it) and
+// its texts.
+struct HelpLine {
+  int line = 0;
+  std::string pattern;
+  std::string what, form_line, check;
+};
+
+// The longest authored help text; the help box wraps it to its width.
+constexpr size_t kMaxHelpText = 300;
+
 class FileParser {
  public:
   FileParser(std::string_view file, std::vector<ScreenSpec>& screens, Diagnostic& error)
@@ -365,6 +388,75 @@ class FileParser {
     return true;
   }
 
+  // help [PATTERN] "WHAT" [line "FORM LINE"] [check "RULE"]
+  bool ParseHelpLine(const Line& line, HelpLine& h) {
+    std::vector<Token> t;
+    std::string why;
+    if (!Tokenize(line.text, t, why)) return Fail(line.number, why);
+    h.line = line.number;
+    size_t i = 1;
+    if (i < t.size() && !t[i].quoted) {
+      const std::string& p = t[i].text;
+      bool ok = !p.empty() && std::all_of(p.begin(), p.end(), [](char c) {
+        return std::islower(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) ||
+               c == '_' || c == '*';
+      });
+      if (!ok) return Fail(line.number, "help names its fields by a name or a pattern with * (\"row*_price\")");
+      h.pattern = p;
+      ++i;
+    }
+    if (i >= t.size() || !t[i].quoted || t[i].text.empty()) {
+      return Fail(line.number, "a help line is: help [PATTERN] \"WHAT\" [line \"FORM LINE\"] [check \"RULE\"]");
+    }
+    h.what = t[i++].text;
+    std::set<std::string> seen;
+    for (; i < t.size(); i += 2) {
+      const std::string& key = t[i].text;
+      if (t[i].quoted || (key != "line" && key != "check")) {
+        return Fail(line.number, "help takes only line \"...\" and check \"...\" after its text");
+      }
+      if (i + 1 >= t.size() || !t[i + 1].quoted || t[i + 1].text.empty()) {
+        return Fail(line.number, key + " needs a quoted text");
+      }
+      if (!seen.insert(key).second) return Fail(line.number, key + " given twice");
+      (key == "line" ? h.form_line : h.check) = t[i + 1].text;
+    }
+    for (const std::string* text : {&h.what, &h.form_line, &h.check}) {
+      if (!Printable(*text)) return Fail(line.number, "help text holds a character outside 32..126");
+      if (text->size() > kMaxHelpText) {
+        return Fail(line.number, "help text is longer than " + std::to_string(kMaxHelpText) + " characters");
+      }
+    }
+    return true;
+  }
+
+  bool GiveHelp(FieldSpec& f, const HelpLine& h) {
+    if (f.help_source_line != 0) {
+      return Fail(h.line, "field " + (f.name.empty() ? std::string("at line ") + std::to_string(f.line) : f.name) +
+                              " already has its help from line " + std::to_string(f.help_source_line));
+    }
+    f.help_what = h.what;
+    f.help_line = h.form_line;
+    f.help_check = h.check;
+    f.help_source_line = h.line;
+    return true;
+  }
+
+  // The help lines with a pattern, once the list is complete: each gives its text to every
+  // named field it matches, and must match at least one.
+  bool ResolveHelp(ScreenSpec& s, const std::vector<HelpLine>& patterns) {
+    for (const HelpLine& h : patterns) {
+      bool any = false;
+      for (FieldSpec& f : s.fields) {
+        if (f.name.empty() || !NameMatches(h.pattern, f.name)) continue;
+        if (!GiveHelp(f, h)) return false;
+        any = true;
+      }
+      if (!any) return Fail(h.line, "help pattern " + h.pattern + " matches no field of this screen");
+    }
+    return true;
+  }
+
   bool ParseFields(ScreenSpec& s, const std::vector<FieldRun>& runs) {
     size_t i = at_;
     if (!NextMeaningful(i) || Trim(lines_[i].text) != "fields") {
@@ -377,11 +469,24 @@ class FileParser {
     at_ = i + 1;
     int fields_line = lines_[i].number;
     size_t next_run = 0;
+    std::vector<HelpLine> patterns;
     for (;; ++at_) {
       if (at_ >= lines_.size()) return Fail(fields_line, "fields list has no \"end\"");
       const Line& line = lines_[at_];
       if (IsSkippable(line.text)) continue;
       if (Trim(line.text) == "end") break;
+      if (std::string_view t = Trim(line.text); t == "help" || t.rfind("help ", 0) == 0) {
+        HelpLine h;
+        if (!ParseHelpLine(line, h)) return false;
+        if (!h.pattern.empty()) {
+          patterns.push_back(h);
+        } else if (s.fields.empty()) {
+          return Fail(line.number, "a help line without a pattern follows the field it explains");
+        } else if (!GiveHelp(s.fields.back(), h)) {
+          return false;
+        }
+        continue;
+      }
       FieldSpec f;
       std::optional<FieldRun> placed;
       if (!ParseFieldLine(line, f, placed)) return false;
@@ -412,7 +517,7 @@ class FileParser {
     }
     if (s.fields.size() > 255) return Fail(fields_line, "more than 255 fields");
     ++at_;
-    return NameFields(s);
+    return ResolveHelp(s, patterns) && NameFields(s);
   }
 
   // Each field's label, and its export name: the source name, or one made from the label

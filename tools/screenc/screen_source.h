@@ -41,6 +41,13 @@ struct FieldSpec {
   bool upper_case = false;
   bool entry_required = false;
   int special = 0;
+  // The authored help of the field (a `help` line of the field list; docs/screens.md): what
+  // the field is, the form line it feeds, and for a special field the rule the screen's own
+  // check applies. All empty when the source gives none.
+  std::string help_what;
+  std::string help_line;
+  std::string help_check;
+  int help_source_line = 0;  // the `help` line that gave it, 0 = none
 };
 
 struct ScreenSpec {

@@ -235,6 +235,75 @@ TEST(ScreenSource, RefusesBadLinesNamingThem) {
   }
 }
 
+// Help lines: a plain one explains the field listed just before it; one with a pattern every
+// named field it matches, wherever it stands in the list. Fields without a help line have none.
+TEST(ScreenSource, HelpLinesGiveTheirFieldsTheirTexts) {
+  const std::vector<std::pair<int, std::string>> rows = {
+      {0, "I"}, {3, " Kind ____  Price ______  Cost ______"}, {4, " Kind ____  Price ______  Cost ______"},
+      {6, " Status _  Note ___"}};
+  const std::vector<std::string> fields = {
+      "help row*_price \"Sales price\" line \"Schedule D line 1a (d)\"",
+      "row1_kind text 1..4", "help \"Kind of property\"", "row1_price amount 1", "row1_cost amount 2",
+      "row2_kind text 5..8", "help \"Kind of property\"", "row2_price amount 3", "row2_cost amount 4",
+      "help row*_cost \"Cost or other basis\" line \"Schedule D line 1a (e)\"",
+      "status text 9 special=1",
+      "  help \"Filing status\" line \"Form 1040 lines 1-5\" check \"1 to 5\"",
+      "- text 10..12"};
+  std::vector<ScreenSpec> screens;
+  Diagnostic err;
+  ASSERT_TRUE(ParseScreenSource("screens/1040a.scr", Source(kHeader, rows, fields), screens, err)) << err.Text();
+  const struct {
+    const char *what, *line, *check;
+  } want[] = {
+      {"Kind of property", "", ""},
+      {"Sales price", "Schedule D line 1a (d)", ""},
+      {"Cost or other basis", "Schedule D line 1a (e)", ""},
+      {"Kind of property", "", ""},
+      {"Sales price", "Schedule D line 1a (d)", ""},
+      {"Cost or other basis", "Schedule D line 1a (e)", ""},
+      {"Filing status", "Form 1040 lines 1-5", "1 to 5"},
+      {"", "", ""},
+  };
+  ASSERT_EQ(screens[0].fields.size(), std::size(want));
+  for (size_t i = 0; i < std::size(want); ++i) {
+    const FieldSpec& f = screens[0].fields[i];
+    EXPECT_EQ(f.help_what, want[i].what) << "field " << i + 1;
+    EXPECT_EQ(f.help_line, want[i].line) << "field " << i + 1;
+    EXPECT_EQ(f.help_check, want[i].check) << "field " << i + 1;
+  }
+}
+
+TEST(ScreenSource, RefusesBadHelpLinesNamingThem) {
+  const std::vector<std::pair<int, std::string>> rows = {{0, "I"}, {3, " ___ ___"}};
+  const int fields_first = 4 + kLayoutRows + 2;
+  const struct {
+    const char* name;
+    std::vector<std::string> fields;
+    int line;  // offset from the first line of the list
+    const char* message;
+  } cases[] = {
+      {"before any field", {"help \"x\"", "a text 1", "b text 5"}, 0, "follows the field"},
+      {"pattern that matches nothing", {"a text 1", "b text 5", "help c* \"x\""}, 2, "matches no field"},
+      {"a field explained twice", {"a text 1", "help \"x\"", "b text 5", "help a \"y\""}, 3, "already has its help"},
+      {"two plain lines", {"a text 1", "help \"x\"", "help \"y\"", "b text 5"}, 2, "already has its help"},
+      {"no text", {"a text 1", "help", "b text 5"}, 1, "a help line is"},
+      {"unquoted text", {"a text 1", "help a x", "b text 5"}, 1, "a help line is"},
+      {"empty text", {"a text 1", "help \"\"", "b text 5"}, 1, "a help line is"},
+      {"unknown key", {"a text 1", "help \"x\" form \"y\"", "b text 5"}, 1, "only line"},
+      {"key without text", {"a text 1", "help \"x\" line", "b text 5"}, 1, "needs a quoted text"},
+      {"key twice", {"a text 1", "help \"x\" line \"1\" line \"2\"", "b text 5"}, 1, "given twice"},
+      {"bad pattern", {"a text 1", "help A-b \"x\"", "b text 5"}, 1, "pattern"},
+      {"text too long", {"a text 1", "help \"" + std::string(301, 'x') + "\"", "b text 5"}, 1, "longer than 300"},
+  };
+  for (const auto& c : cases) {
+    std::vector<ScreenSpec> screens;
+    Diagnostic err;
+    EXPECT_FALSE(ParseScreenSource("screens/t.scr", Source(kHeader, rows, c.fields), screens, err)) << c.name;
+    EXPECT_EQ(err.line, fields_first + c.line) << c.name << ": " << err.Text();
+    EXPECT_NE(err.message.find(c.message), std::string::npos) << c.name << ": " << err.Text();
+  }
+}
+
 TEST(ScreenSource, EveryFieldHasALabelAndAnExportName) {
   const std::vector<std::pair<int, std::string>> rows = {
       {0, "I"},
