@@ -290,17 +290,21 @@ int CalculateReturn() {
   VisitEachStored(form::kScheduleESummary);
   VisitEachStored(form::kOtherIncome);
 
-  // 8. Page 1 around the worksheets that feed it.
-  page1.Run();
-  CalcInstance(form::kSocialSecurity, false);
-  page1.Run();
-  CalcInstance(form::kIra, false);
-
-  // 9. Nondeductible IRA contributions of each owner.
-  if (Handler f8606 = Find(form::k8606)) {
-    for (int owner = 0; owner < 2; ++owner) {
-      CalcOwnerInstance(f8606, form::k8606, owner, Sum(sum::kNondeductibleIra[owner]) != 0);
-      if (SpouseOnSeparateReturn() && HasData(Scr())) AddRemark(18);
+  // 8. Page 1 around the worksheets that feed it, and 9. the nondeductible IRA contributions
+  // of each owner. The social security worksheet reads the taxable IRA distributions of Form
+  // 8606 and the IRA deductions, which come after it, so the whole group runs twice: the
+  // second time the benefits see this calculation's distributions and deductions, not the
+  // last calculation's, and a return's first calculation gives what its second does.
+  for (int pass = 0; pass < 2; ++pass) {
+    page1.Run();
+    CalcInstance(form::kSocialSecurity, false);
+    page1.Run();
+    CalcInstance(form::kIra, false);
+    if (Handler f8606 = Find(form::k8606)) {
+      for (int owner = 0; owner < 2; ++owner) {
+        CalcOwnerInstance(f8606, form::k8606, owner, Sum(sum::kNondeductibleIra[owner]) != 0);
+        if (SpouseOnSeparateReturn() && HasData(Scr())) AddRemark(18);
+      }
     }
   }
 

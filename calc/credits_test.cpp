@@ -22,6 +22,7 @@
 #include "screens/area_1040a.h"
 #include "screens/area_1040b.h"
 #include "screens/area_2441a.h"
+#include "screens/area_6251a.h"
 #include "screens/area_c010.h"
 #include "screens/area_r010.h"
 #include "screens/area_w030.h"
@@ -859,66 +860,70 @@ TEST_F(CreditsCalc, ScheduleRReachesLine42) {
   EXPECT_TRUE(Check().ok());
 }
 
-// Form 2441's limit through the calculation: Form 6251's line 18 is whatever Summary holds
-// (stored here); a Schedule C makes the worksheet apply, remark 8 asks for Form 6251 and the
-// taxpayer record marks line 41 "AMT".
+// Form 2441's limit through the calculation. A Schedule C makes the worksheet apply. Without
+// a Form 6251 on file the minimum tax is worked from a cleared form (line 18 0 here): the full
+// credit is allowed and remark 8 asks for Form 6251. With incentive stock options of 17,400
+// on Form 6251, its line 18 limits the credit and the taxpayer record marks line 41 "AMT".
 TEST_F(CreditsCalc, TheCreditLimitWithScheduleCData) {
   Taxpayer('1');
-  store::GetTp();
-  Sum(sum::kAmt24Percent) = 3000;
-  store::PutTp();
   Put(InstanceId(form::kW2, 'A'), {{12, 2500000}}, {{1, "A"}, {2, "T"}});
   Put(InstanceId(form::k2441), {{c::kQualifyingPersons, 1}, {c::kProvider1Paid, 3000}, {c::kPaidExpenses, 3000}});
   Put(InstanceId(form::kScheduleC, 'A'), {{screens::area_c010::kGrossReceipts, 100}},
       {{screens::area_c010::kLetter, "A"}, {screens::area_c010::kOwner, "T"}});
   CalculateReturn();
-  // AGI 25,100: .22 of 2,400 = 528. Tax: 25,100 - 3,400 = 21,700, middle 21,725: 3,052.50 +
-  // 28 % of 1,375 = 3,437.50: 3,438. WC: 3,438 - 3,000 = 438, so 90 is disallowed.
+  // AGI 25,100: .22 of 2,400 = 528. Tax (line 6a is not checked: no exemption): 25,100 -
+  // 3,400 = 21,700, middle 21,725: 3,052.50 + 28 % of 1,375 = 3,437.50: 3,438. Form 6251 from
+  // a cleared form: line 1 21,700 + 3,400 = 25,100, under the 30,000 exemption: line 18 0, so
+  // WC is the whole of line 40.
   EXPECT_EQ(StoredSum(sum::kAgi), 25100);
   EXPECT_EQ(StoredSum(sum::kLine40), 3438);
+  EXPECT_EQ(StoredSum(sum::kAmt24Percent), 0);
   EXPECT_EQ(Stored(InstanceId(form::k2441), c::kTentativeCredit), 528);
+  EXPECT_EQ(Stored(InstanceId(form::k2441), c::kDisallowed), 0);
+  EXPECT_EQ(StoredSum(sum::kChildCareCredit), 528);
+  EXPECT_TRUE(StoredRemark(kRemarkForm6251For2441));
+  // Form 6251 with 17,400 of incentive stock options: line 11 42,500, line 17 12,500, line 18
+  // 3,000. WC: 3,438 - 3,000 = 438, so 90 is disallowed.
+  Put(InstanceId(form::k6251), {{screens::area_6251a::kIncentiveStockOptions, 17400}});
+  CalculateReturn();
+  EXPECT_EQ(StoredSum(sum::kAmt24Percent), 3000);
   EXPECT_EQ(Stored(InstanceId(form::k2441), c::kCreditAllowed), 438);
   EXPECT_EQ(Stored(InstanceId(form::k2441), c::kDisallowed), 90);
   EXPECT_EQ(StoredSum(sum::kChildCareCredit), 438);
   EXPECT_EQ(Stored(InstanceId(form::k1040Page2), screens::area_1040b::kChildCareCredit), 438);
+  EXPECT_FALSE(StoredRemark(kRemarkForm6251For2441));
   store::GetTp();
   EXPECT_EQ(store::TaxpayerBuf().text[store::tp::kChildCareAmtLimit], 'Y');
-  EXPECT_TRUE(StoredRemark(kRemarkForm6251For2441));
-  // A second calculation writes nothing: the remarks keep their order although the first run
-  // of Form 2441 now sees the limit that only its second run saw before.
+  // A second calculation writes nothing.
   CalculateReturn();
   EXPECT_EQ(LastCalcReport().instances_written, 0);
   EXPECT_FALSE(LastCalcReport().taxpayer_changed);
   EXPECT_TRUE(Check().ok());
 }
 
-// Without business schedules the limit comes from line W6. On a new return the first run of
-// Form 2441 sees no line 23 yet (W1 is the bond interest alone, not above W2) and no limit; a
-// second calculation's first run sees the limit. Remark 27 (6a left unchecked) comes from page
-// 2 between the two runs: the remarks keep their order, so the second calculation writes
-// nothing.
+// Without business schedules the limit comes from line W6: 25,000 of private activity bond
+// interest on Form 6251 lifts W1 over W2. The first run of Form 2441 sees the minimum tax of
+// the previous calculation, its second run this one's; a second calculation writes nothing.
 TEST_F(CreditsCalc, TheShortTestsLimitKeepsTheRemarksInOrder) {
   Taxpayer('1');
-  store::GetTp();
-  Sum(sum::kAmtBondInterest) = 25000;
-  Sum(sum::kAmt24Percent) = 2000;
-  store::PutTp();
   Put(InstanceId(form::kW2, 'A'), {{12, 2000000}}, {{1, "A"}, {2, "T"}});
   Put(InstanceId(form::k2441), {{c::kQualifyingPersons, 2}, {c::kProvider1Paid, 4800}, {c::kPaidExpenses, 4800}});
+  Put(InstanceId(form::k6251), {{screens::area_6251a::kPrivateBondInterest, 25000}});
   for (int calculation = 1; calculation <= 2; ++calculation) {
     CalculateReturn();
-    // W1 20,000 + 25,000 = 45,000; W3 15,000; W5 3,600. Line 40: 20,000 - 3,400 = 16,600,
-    // table middle 16,625 at 15 % = 2,493.75: 2,494; W6 0, under line 16 (.25 of 4,800 =
-    // 1,200). WA 2,494 - WB 2,000 = 494 allowed.
-    EXPECT_EQ(StoredSum(sum::kLine40), 2494);
-    EXPECT_EQ(Stored(InstanceId(form::k2441), c::kWorksheetIncome), 45000);
-    EXPECT_EQ(Stored(InstanceId(form::k2441), c::kTaxW6), 0);
-    EXPECT_EQ(Stored(InstanceId(form::k2441), c::kTentativeCredit), 1200);
-    EXPECT_EQ(StoredSum(sum::kChildCareCredit), 494);
+    // W1 20,000 + 25,000 = 45,000; W3 15,000; W5 3,600. Line 40 (no exemption): 20,000 -
+    // 3,400 = 16,600, table middle 16,625 at 15 % = 2,493.75: 2,494; W6 0, under line 16 (.25
+    // of 4,800 = 1,200). Form 6251: 16,600 + 3,400 + 25,000 = 45,000 less 30,000: line 18
+    // 3,600. WA 2,494 - WB 3,600 is below 0: nothing is allowed.
+    EXPECT_EQ(StoredSum(sum::kLine40), 2494) << calculation;
+    EXPECT_EQ(StoredSum(sum::kAmt24Percent), 3600) << calculation;
+    EXPECT_EQ(Stored(InstanceId(form::k2441), c::kWorksheetIncome), 45000) << calculation;
+    EXPECT_EQ(Stored(InstanceId(form::k2441), c::kTaxW6), 0) << calculation;
+    EXPECT_EQ(Stored(InstanceId(form::k2441), c::kTentativeCredit), 1200) << calculation;
+    EXPECT_EQ(StoredSum(sum::kChildCareCredit), 0) << calculation;
     EXPECT_EQ(LastCalcReport().form2441_runs, 2);
     EXPECT_EQ(Stored(kCalcScreenId, 0), 27) << calculation;
-    EXPECT_EQ(Stored(kCalcScreenId, 1), kRemarkForm6251For2441) << calculation;
-    EXPECT_EQ(Stored(kCalcScreenId, 2), kRemarkMayQualifyForEic) << calculation;
+    EXPECT_FALSE(StoredRemark(kRemarkForm6251For2441)) << calculation;
   }
   EXPECT_EQ(LastCalcReport().instances_written, 0);
 }

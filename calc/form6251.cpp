@@ -42,7 +42,7 @@ void Compute() {
   const int s = Status().index;
   // Part I: the taxable income, the net operating loss added back, the limitation of the
   // itemized deductions taken away again.
-  Slot(m::kTaxableIncome) = Sum(sum::kTaxableIncome);
+  Slot(m::kTaxableIncome) = Sum(sum::kLine35);
   Slot(m::kNolDeduction) = Fit(std::llabs(int64_t{Slot(m::kNolDeduction)}));
   Slot(m::kItemizedLimitation) = Fit(-std::llabs(int64_t{Sum(sum::kItemizedLimitation)}));
   Sum(sum::kAmtNol) = Slot(m::kNolDeduction);

@@ -102,7 +102,7 @@ TEST_F(MinimumTax, TheExemptionItsPhaseOutAndThe24PercentRate) {
   for (const Case& c : kCases) {
     SetUp();
     StatusNumber(c.status);
-    Sum(sum::kTaxableIncome) = c.amti;
+    Sum(sum::kLine35) = c.amti;
     Form6251Handler(console::kRecompute);
     const std::string what = std::to_string(c.status) + " " + std::to_string(c.amti);
     EXPECT_EQ(Slot(a::kAmti), c.amti) << what;
@@ -132,7 +132,7 @@ TEST_F(MinimumTax, TheEnergyPreferenceIsLimitedTo40PercentOfLine7) {
   };
   for (const Case& c : kCases) {
     SetUp();
-    Sum(sum::kTaxableIncome) = c.line7;
+    Sum(sum::kLine35) = c.line7;
     Slot(a::kEnergyPreference) = c.energy;
     Form6251Handler(console::kRecompute);
     EXPECT_EQ(Slot(a::kLine7Total), c.line7) << c.line7 << " " << c.energy;
@@ -173,7 +173,7 @@ TEST_F(MinimumTax, Lines5aTo5dWithAndWithoutScheduleA) {
     Sum(sum::kItemizedDeductions) = c.itemized;
     Sum(sum::kStandardDeduction) = 3400;
     Set({{a::kStandardDeduction, 99}, {a::kMedical, 99}, {a::kMiscellaneous, 99}, {a::kTaxes, 99}});  // stale
-    Sum(sum::kTaxableIncome) = 50000;
+    Sum(sum::kLine35) = 50000;
     Form6251Handler(console::kRecompute);
     EXPECT_EQ(Slot(a::kStandardDeduction), c.line5a) << c.name;
     EXPECT_EQ(Slot(a::kMedical), c.line5b) << c.name;
@@ -189,7 +189,7 @@ TEST_F(MinimumTax, Lines5aTo5dWithAndWithoutScheduleA) {
 // preference items (6b for the credit limits) join them.
 TEST_F(MinimumTax, Lines1To7AndTheAmountsOtherFormsRead) {
   Entered();
-  Sum(sum::kTaxableIncome) = 90000;
+  Sum(sum::kLine35) = 90000;
   Sum(sum::kItemizedLimitation) = 1500;
   Set({{a::kNolDeduction, -4000}, {a::kTaxRefund, -300}, {a::kIncentiveStockOptions, 25000},
        {a::kOtherAdjustments, 700}, {a::kAppreciatedProperty, 100}, {a::kPrivateBondInterest, 6000},
@@ -238,7 +238,7 @@ TEST_F(MinimumTax, TheMinimumTaxOverTheRegularTax) {
   for (const Case& c : kCases) {
     SetUp();
     if (c.entered) Entered();
-    Sum(sum::kTaxableIncome) = 150000;
+    Sum(sum::kLine35) = 150000;
     Sum(sum::kTaxPlus8814) = c.regular;
     Sum(sum::kForeignTaxCredit) = c.foreign;
     Sum(sum::kAmt) = 12345;  // stale
@@ -271,7 +271,7 @@ TEST_F(MinimumTax, Form6251AtTheEdgesOfTheRange) {
                     a::kAmtAdjustment}) {
         Slot(n) = v;
       }
-      for (int s : {sum::kTaxableIncome, sum::kItemizedLimitation, sum::kAgi, sum::kMedical, sum::kScheduleALine24,
+      for (int s : {sum::kLine35, sum::kItemizedLimitation, sum::kAgi, sum::kMedical, sum::kScheduleALine24,
                     sum::kScheduleATaxes, sum::kStandardDeduction, sum::kTaxPlus8814, sum::kForeignTaxCredit}) {
         Sum(s) = v;
       }
@@ -653,10 +653,11 @@ TEST_F(MinimumTaxCalc, Form8615GivesForm1040Line38) {
 }
 
 // Single, wages of 200,000, standard deduction; incentive stock options of 100,000 and
-// private activity bond interest of 20,000. Line 37 196,170 (exemption 2,150 less 80 %), tax
-// 56,688 (11,158.50 + 31 % of 146,870). Form 6251: line 7 196,170 + 3,400 + 100,000 +
-// 20,000 = 319,570, no exemption left (25 % of 207,070 is over 30,000), line 18 76,697, line
-// 22 20,009 to Form 1040 line 48; total tax 76,697.
+// private activity bond interest of 20,000. Line 35 196,600, line 37 196,170 (exemption 2,150
+// less 80 %), tax 56,688 (11,158.50 + 31 % of 146,870). Form 6251 starts from line 35, before
+// the exemption, which the minimum tax does not allow: line 7 196,600 + 3,400 + 100,000 +
+// 20,000 = 320,000, no exemption left (25 % of 207,500 is over 30,000), line 18 76,800, line
+// 22 20,112 to Form 1040 line 48; total tax 76,800.
 TEST_F(MinimumTaxCalc, Form6251GivesForm1040Line48) {
   namespace b = screens::area_1040b;
   Taxpayer('1');
@@ -669,17 +670,17 @@ TEST_F(MinimumTaxCalc, Form6251GivesForm1040Line48) {
   EXPECT_EQ(Stored(InstanceId(form::k1040Page2), b::kTax), 56688);
   const InstanceId id(form::k6251);
   EXPECT_EQ(Stored(id, a::kStandardDeduction), 3400);
-  EXPECT_EQ(Stored(id, a::kLine7Total), 319570);
-  EXPECT_EQ(Stored(id, a::kPhaseOutReduction), 51768);
+  EXPECT_EQ(Stored(id, a::kLine7Total), 320000);
+  EXPECT_EQ(Stored(id, a::kPhaseOutReduction), 51875);
   EXPECT_EQ(Stored(id, a::kExemption), 0);
-  EXPECT_EQ(Stored(id, a::kTentativeBeforeCredit), 76697);
+  EXPECT_EQ(Stored(id, a::kTentativeBeforeCredit), 76800);
   EXPECT_EQ(Stored(id, a::kRegularTax), 56688);
-  EXPECT_EQ(Stored(id, a::kMinimumTax), 20009);
-  EXPECT_EQ(StoredSum(sum::kAmt), 20009);
+  EXPECT_EQ(Stored(id, a::kMinimumTax), 20112);
+  EXPECT_EQ(StoredSum(sum::kAmt), 20112);
   EXPECT_EQ(StoredSum(sum::kAmtBondInterest), 20000);
-  EXPECT_EQ(StoredSum(sum::kAmt24Percent), 76697);
-  EXPECT_EQ(Stored(InstanceId(form::k1040Page2), b::kAmt), 20009);
-  EXPECT_EQ(Stored(InstanceId(form::k1040Page2), b::kTotalTax), 76697);
+  EXPECT_EQ(StoredSum(sum::kAmt24Percent), 76800);
+  EXPECT_EQ(Stored(InstanceId(form::k1040Page2), b::kAmt), 20112);
+  EXPECT_EQ(Stored(InstanceId(form::k1040Page2), b::kTotalTax), 76800);
   EXPECT_FALSE(Remarked(kRemarkFileForm6251));
   // A second calculation writes nothing.
   CalculateReturn();
@@ -688,8 +689,8 @@ TEST_F(MinimumTaxCalc, Form6251GivesForm1040Line48) {
 }
 
 // Without a Form 6251 on file the calculation works the form from a cleared buffer: line 11
-// 199,570 (line 1 and the standard deduction), exemption 30,000 less 21,768, line 18 45,921
-// for the credit limits; under the regular tax of 56,688, so no remark 7 and nothing on
+// 200,000 (line 1, 196,600, and the standard deduction), exemption 30,000 less 21,875, line
+// 18 24 % of 191,875 = 46,050 for the credit limits; under the regular tax of 56,688, so no remark 7 and nothing on
 // line 48, and no form is stored.
 TEST_F(MinimumTaxCalc, WithoutForm6251NothingIsCarried) {
   Taxpayer('1');
@@ -697,7 +698,7 @@ TEST_F(MinimumTaxCalc, WithoutForm6251NothingIsCarried) {
   Put(InstanceId(form::k1040Page1), {}, {{screens::area_1040a::kLine6aYourself, "Y"}});
   CalculateReturn();
   EXPECT_EQ(StoredSum(sum::kAmt), 0);
-  EXPECT_EQ(StoredSum(sum::kAmt24Percent), 45921);
+  EXPECT_EQ(StoredSum(sum::kAmt24Percent), 46050);
   EXPECT_FALSE(Remarked(kRemarkFileForm6251));
   EXPECT_EQ(StoredSum(sum::kFormData) & sum::kForm6251Data, 0);
   store::ScreenBuf& b = store::ScreenBuffer();

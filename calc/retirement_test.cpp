@@ -670,35 +670,33 @@ TEST_F(RetirementCalc, TheCompleteCalculationFillsForm1040Page1) {
   EXPECT_EQ(Stored(InstanceId(form::kIra), i::kWorksheetKind), 1);
   EXPECT_EQ(store::TaxpayerBuf().text[store::tp::kIraWorksheetKind], '1');
   EXPECT_NE(StoredSum(sum::kFormData) & sum::kForm8606Data, 0);
-  EXPECT_EQ(Stored(InstanceId(form::kCalc), 0), 0);  // no remarks
-  // The worksheets' lines built on the distributions and the IRA deductions of this
-  // calculation change at the next one; the capped benefits and the lines of Form 1040 do
-  // not, and a third calculation writes nothing.
-  CalculateReturn();
-  lines_hold();
+  // The only remark: no tax was paid in during the year and there is no Form 2210.
+  EXPECT_EQ(Stored(InstanceId(form::kCalc), 0), kRemarkPenaltyWithoutForm2210);
+  EXPECT_EQ(Stored(InstanceId(form::kCalc), 1), 0);
+  // The worksheet's lines 3 and 4 hold this calculation's distributions and IRA deductions,
+  // and a second calculation writes nothing.
   EXPECT_EQ(Stored(InstanceId(form::kSocialSecurity), s::kOtherIncome), 35000 + 13800 + 4500);
   EXPECT_EQ(Stored(InstanceId(form::kSocialSecurity), s::kAdjustments), 3000);
   CalculateReturn();
+  lines_hold();
   EXPECT_EQ(LastCalcReport().instances_written, 0);
   EXPECT_FALSE(LastCalcReport().taxpayer_changed);
   EXPECT_TRUE(Check().ok());
 }
 
-// The calculation runs the social security worksheet before Form 8606 (the IRA worksheets
-// between them need the benefits, and Form 8606 needs the IRA worksheets): taxable IRA
-// distributions reach the benefits' line 3 at the next calculation, which then holds.
-TEST_F(RetirementCalc, IraDistributionsReachTheBenefitsAtTheNextCalculation) {
+// The social security worksheet comes before Form 8606 and the IRA worksheets in the order,
+// and the calculation runs that group twice: the first calculation already gives the
+// benefits' line 3 with the taxable IRA distributions and line 4 with the IRA deduction.
+TEST_F(RetirementCalc, IraDistributionsReachTheBenefitsInTheSameCalculation) {
   Couple(10000, 0, 20000);
-  // Line 3 without the distributions: 10,000 + 13,800; line 6 33,800, 1,800 over the base.
-  CalculateReturn();
-  EXPECT_EQ(StoredSum(sum::kSocialSecurityTaxable), 900);
-  // With them (4,500) and the IRA deduction of 2,000 among the adjustments: line 6 36,300,
-  // 4,300 over the base.
+  // Line 3 with the distributions (4,500): 10,000 + 13,800 + 4,500, and the IRA deduction of
+  // 2,000 among the adjustments: line 6 36,300, 4,300 over the base of 32,000: 2,150.
   CalculateReturn();
   EXPECT_EQ(StoredSum(sum::kSocialSecurityTaxable), 2150);
   CalculateReturn();
   EXPECT_EQ(StoredSum(sum::kSocialSecurityTaxable), 2150);
   EXPECT_EQ(LastCalcReport().instances_written, 0);
+  EXPECT_FALSE(LastCalcReport().taxpayer_changed);
 }
 
 // Nondeductible contributions without Form 8606 raise remark 6 in the stored remark list;
@@ -717,7 +715,7 @@ TEST_F(RetirementCalc, NondeductibleContributionsStoreForm8606) {
   EXPECT_EQ(Stored(InstanceId(form::k8606, 'T'), f::kNondeductible), 1000);
   EXPECT_EQ(Stored(InstanceId(form::k8606, 'T'), f::kTotalBasis), 1000);
   CalculateReturn();
-  EXPECT_EQ(Stored(InstanceId(form::kCalc), 0), 0);
+  for (int k = 0; k < kRemarkCount; ++k) EXPECT_NE(Stored(InstanceId(form::kCalc), k), kRemarkNeedForm8606) << k;
 }
 
 }  // namespace

@@ -171,10 +171,10 @@ std::vector<int> EnterHighIncomeReturn() {
 //   AGI 200,000; standard deduction 3,400; line 35 196,600; one exemption of 2,150 less 80 %
 //   (100,000 over 100,000 is 40 steps of 2,500) = 430; line 37 196,170;
 //   line 38: 11,158.50 + 31 % of 146,870 = 56,688.20 -> 56,688.
-//   Form 6251: line 1 196,170; 5a 3,400; 5o 100,000; 5s 103,400; 6b = 6h 20,000;
-//   line 7 = 11 319,570; line 14 207,070, line 15 51,767.50 -> 51,768, line 16 0;
-//   line 17 319,570, line 18 76,696.80 -> 76,697 = line 20; line 21 56,688; line 22 20,009.
-//   Form 1040 line 48 20,009; line 53 76,697; withheld 40,000: 36,697 owed.
+//   Form 6251: line 1 is Form 1040 line 35, before the exemption: 196,600; 5a 3,400; 5o
+//   100,000; 5s 103,400; 6b = 6h 20,000; line 7 = 11 320,000; line 14 207,500, line 15
+//   51,875, line 16 0; line 17 320,000, line 18 76,800 = line 20; line 21 56,688; line 22
+//   20,112. Form 1040 line 48 20,112; line 53 76,800; withheld 40,000: 36,800 owed.
 TEST(Amt, IncentiveStockOptionsAndPrivateActivityBondsOweTheMinimumTax) {
   DataDir screen_dir, batch_dir;
   Result typed = RunProgram({{}, EnterHighIncomeReturn()}, screen_dir);
@@ -182,23 +182,23 @@ TEST(Amt, IncentiveStockOptionsAndPrivateActivityBondsOweTheMinimumTax) {
 
   const std::string form = Key(9, "6251A"), page2 = Key(9, "1040B"), tp = Key(9, "0010");
   const std::vector<std::pair<int, int32_t>> kLines = {
-      {m::kTaxableIncome, 196170},        {m::kStandardDeduction, 3400},   {m::kIncentiveStockOptions, 100000},
+      {m::kTaxableIncome, 196600},        {m::kStandardDeduction, 3400},   {m::kIncentiveStockOptions, 100000},
       {m::kAdjustmentsTotal, 103400},     {m::kPrivateBondInterest, 20000}, {m::kPreferencesTotal, 20000},
-      {m::kLine7Total, 319570},           {m::kAmti, 319570},              {m::kPhaseOutExcess, 207070},
-      {m::kPhaseOutReduction, 51768},     {m::kExemption, 0},              {m::kAmtiLessExemption, 319570},
-      {m::kTentativeBeforeCredit, 76697}, {m::kTentativeMinimumTax, 76697}, {m::kRegularTax, 56688},
-      {m::kMinimumTax, 20009},
+      {m::kLine7Total, 320000},           {m::kAmti, 320000},              {m::kPhaseOutExcess, 207500},
+      {m::kPhaseOutReduction, 51875},     {m::kExemption, 0},              {m::kAmtiLessExemption, 320000},
+      {m::kTentativeBeforeCredit, 76800}, {m::kTentativeMinimumTax, 76800}, {m::kRegularTax, 56688},
+      {m::kMinimumTax, 20112},
   };
   const std::vector<std::pair<int, int32_t>> kPage2 = {
-      {b::kTaxableIncome, 196170}, {b::kTax, 56688}, {b::kAmt, 20009}, {b::kTotalTax, 76697}};
+      {b::kTaxableIncome, 196170}, {b::kTax, 56688}, {b::kAmt, 20112}, {b::kTotalTax, 76800}};
   Instances by_screen = ReadAll(screen_dir.path());
   for (auto [slot, v] : kLines) EXPECT_EQ(Slot(by_screen, form, slot), v) << "6251 slot " << slot;
   for (auto [slot, v] : kPage2) EXPECT_EQ(Slot(by_screen, page2, slot), v) << "1040B slot " << slot;
   auto summary = [&](const Instances& all, int i) { return Slot(all, tp, store::tp::kSummarySlot + i); };
-  EXPECT_EQ(summary(by_screen, calc::sum::kAmt), 20009);
+  EXPECT_EQ(summary(by_screen, calc::sum::kAmt), 20112);
   EXPECT_EQ(summary(by_screen, calc::sum::kAmtBondInterest), 20000);
-  EXPECT_EQ(summary(by_screen, calc::sum::kAmt24Percent), 76697);
-  EXPECT_EQ(summary(by_screen, calc::sum::kOwedLessRefunded), 36697);
+  EXPECT_EQ(summary(by_screen, calc::sum::kAmt24Percent), 76800);
+  EXPECT_EQ(summary(by_screen, calc::sum::kOwedLessRefunded), 36800);
 
   ImportWithoutAndCalculate(screen_dir, batch_dir, 9, "6251A ",
                             {m::kTaxableIncome, m::kStandardDeduction, m::kAdjustmentsTotal, m::kLine7Total,
