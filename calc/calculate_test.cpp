@@ -173,6 +173,8 @@ TEST_F(Calculate, RunsEveryHandlerInTheFixedOrderInItsBuffer) {
       own(k2441), own(kScheduleBDividends), own(kScheduleBForeign), own(k2119),          // status changed: 2119
       own(kScheduleDShort), own(kScheduleDLong), own(kScheduleDSummary), own(kPension),
       page(k1040Page1), own(kSocialSecurity), page(k1040Page1), own(kIra),              // page 1 in the second buffer
+      with(k8606, 3, k8606, 'T'), with(k8606, 3, k8606, 'S'),
+      page(k1040Page1), own(kSocialSecurity), page(k1040Page1), own(kIra),              // the same group again
       with(k8606, 3, k8606, 'T'), with(k8606, 3, k8606, 'S'), page(k1040Page1),
       page(k1040Page2), own(kScheduleA), page(k1040Page2), own(kScheduleDSummary), own(k8615),
       page(k1040Page2), own(k6251), own(k2441), own(kScheduleR), own(kEic),
@@ -251,7 +253,7 @@ TEST_F(Calculate, VisitsEveryStoredInstanceOfTheFormsComputedOnTheirScreensInThe
   add({at(kScheduleBDividends, 3), at(kPension, 3)});
   add(visit(kScheduleETotals, ' '));
   add(visit(kOtherIncome, ' '));  // before page 1 first reads line 22
-  add({at(k1040Page1, 3), at(k1040Page1, 3), at(k1040Page1, 3)});
+  add({at(k1040Page1, 3), at(k1040Page1, 3), at(k1040Page1, 3), at(k1040Page1, 3), at(k1040Page1, 3)});
   add({Call(k3903, 2, InstanceId(k3903).s), Call(k3903, 3, InstanceId(k3903).s), Call(k3903, 9, InstanceId(k3903).s)});
   add({at(kScheduleA, 3)});
   add(visit(kSupplemental, 'A'));

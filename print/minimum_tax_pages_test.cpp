@@ -237,15 +237,15 @@ TEST_F(MinimumTaxPages, Form6251PrintsTheCalculatedMinimumTax) {
   auto pages = PrintPlain(kPageForm6251);
   ASSERT_EQ(pages.size(), 1u);
   const Lines& p = pages[0];
-  EXPECT_EQ(AmountOn(p, " 1  Taxable income"), "196,170.");
+  EXPECT_EQ(AmountOn(p, " 1  Form 1040 line 35"), "196,600.");
   EXPECT_EQ(AmountOn(p, "   a  Standard deduction"), "3,400.");
   EXPECT_EQ(AmountOn(p, "   o  Incentive stock options"), "100,000.");
   EXPECT_EQ(AmountOn(p, "   b  Tax-exempt interest"), "20,000.");
-  EXPECT_EQ(AmountOn(p, "11  Alternative minimum taxable income"), "319,570.");
+  EXPECT_EQ(AmountOn(p, "11  Alternative minimum taxable income"), "320,000.");
   EXPECT_EQ(AmountOn(p, "16  Subtract line 15"), "0.");
-  EXPECT_EQ(AmountOn(p, "18  Multiply line 17"), "76,697.");
+  EXPECT_EQ(AmountOn(p, "18  Multiply line 17"), "76,800.");
   EXPECT_EQ(AmountOn(p, "21  Form 1040 line 38"), "56,688.");
-  EXPECT_EQ(AmountOn(p, "22  Alternative minimum tax"), "20,009.");
+  EXPECT_EQ(AmountOn(p, "22  Alternative minimum tax"), "20,112.");
   // Line 5e without a description shows a leader of its 20 places where it would stand.
   EXPECT_NE(LineWith(p, "   e  Refund of taxes").find("Refund of taxes " + std::string(20, '.') + " ."), std::string::npos)
       << LineWith(p, "   e  Refund of taxes");

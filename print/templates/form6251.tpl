@@ -15,7 +15,7 @@ section 0 page
   n 10
 |
 |Part I   Adjustments and Tax Preference Items
-| 1  Taxable income, Form 1040 line 35 less line 36 ..........   1 ____________
+| 1  Form 1040 line 35, before the exemption amount ..........   1 ____________
   F 1 money zero
 | 2  Net operating loss deduction ............................   2 ____________
   F 2
