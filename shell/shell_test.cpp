@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "print/pages.h"
+#include "print/print_lists.h"
 #include "shell/command_line.h"
 #include "shell/keywait.h"
+#include "shell/screen_table.h"
 
 namespace shell {
 namespace {
@@ -64,6 +67,24 @@ TEST(CommandLine, StartTextSelectorSuffix) {
     StartScreen s = SplitStartText(c.text);
     EXPECT_EQ(std::string(s.code), c.code) << c.text;
     EXPECT_EQ(s.selector, c.selector) << c.text;
+  }
+}
+
+// Every page of the screen table is built: each entry has its handler (none says "Available
+// in a later version"), each data-entry screen prints its form's pages with F4 (the Schedule A
+// worksheet alone has no page of its own), and every page of the page table has its routine.
+TEST(ScreenTable, EveryEntryHasItsHandlerAndEveryPageItsRoutine) {
+  for (int i = 0; i < kScreenCount; ++i) {
+    const std::string code = screens::CodeOf(i);
+    EXPECT_NE(Screen(i).handler, nullptr) << code;
+    if (KindOf(i) == 'S' && i != screens::kScreenAW) {
+      EXPECT_NE(print::PrintListForScreen(i), nullptr) << code;
+    }
+  }
+  EXPECT_EQ(print::PrintListForScreen(screens::kScreenAW), nullptr);
+  for (const print::PrintPage& page : print::Pages()) {
+    EXPECT_NE(page.routine, nullptr) << page.name;
+    EXPECT_NE(page.tmpl, nullptr) << page.name;
   }
 }
 

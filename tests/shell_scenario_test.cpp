@@ -285,20 +285,6 @@ TEST(Screens, DataScreenWithoutAReturnWarnsOnceUntilTheMenu) {
 
 // A data-entry screen whose form has no handler in this version says so on its key bar: the
 // first such entry of the table is opened. Once every form is built there is none.
-TEST(Screens, EntriesWithoutAHandlerAreNotYetAvailable) {
-  int index = -1;
-  for (int i = 0; i < screens::kScreenCount && index < 0; ++i) {
-    if (screens::kScreens[i].menu_line[0] == 'S' && !calc::HandlerFor(i)) index = i;
-  }
-  if (index < 0) GTEST_SKIP() << "every data-entry screen has its handler";
-  DataDir dir;
-  Result r = RunProgram({{}, Cat(Cat({kKeyF1}, Text(screens::CodeOf(index))), Cat({kKeyEnter}, kExitYes))}, dir);
-  ASSERT_EQ(r.exit_status, 0);
-  EXPECT_TRUE(r.AtKey(1 + static_cast<int>(std::strlen(screens::CodeOf(index))) + 1)
-                  .Contains("Available in a later version"))
-      << screens::CodeOf(index);
-}
-
 TEST(CommandLine, DirectStartWithoutAReturnOnFileGoesToSignOn) {
   DataDir dir;
   for (std::vector<std::string> args : {std::vector<std::string>{"-N40000", "-SPRDOT"},
