@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "calc/arith.h"
 #include "calc/calculate.h"
@@ -76,9 +77,8 @@ int CalcScreenHandler(int code) {
   int last_used = count == 0 ? kFirstRemarkRow : std::min(count, kRemarkRows) + 2;
   if (count > kRemarkRows) {
     // Rows 3..21 hold the first nineteen; the last row says what does not fit.
-    char more[80];
-    std::snprintf(more, sizeof more, "... and %d more remarks: F4 prints the exception report with all %d.",
-                  count - (kRemarkRows - 1), count);
+    const std::string more = "... and " + std::to_string(count - (kRemarkRows - 1)) +
+                             " more remarks: F4 prints the exception report with all " + std::to_string(count) + ".";
     console::ClearLine(0, kRemarkRows + 2);
     console::SetCursor(0, kRemarkRows + 2);
     console::PutString(more);
