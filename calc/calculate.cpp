@@ -295,6 +295,17 @@ int CalculateReturn() {
   // 8606 and the IRA deductions, which come after it, so the whole group runs twice: the
   // second time the benefits see this calculation's distributions and deductions, not the
   // last calculation's, and a return's first calculation gives what its second does.
+  // Whether a Form 8606 is on file (remark 6 of the IRA worksheets, which run before it) is
+  // taken from the stored instances, not from the flag the last calculation left: an imported
+  // return brings no flags, and a first calculation would ask for a Form 8606 it already has.
+  if (Find(form::k8606)) {
+    int32_t& flags = Sum(sum::kFormData);
+    if (store::ListSel(InstanceId(form::k8606, ' ')).empty()) {
+      flags &= ~sum::kForm8606Data;
+    } else {
+      flags |= sum::kForm8606Data;
+    }
+  }
   for (int pass = 0; pass < 2; ++pass) {
     page1.Run();
     CalcInstance(form::kSocialSecurity, false);

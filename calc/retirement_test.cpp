@@ -716,6 +716,17 @@ TEST_F(RetirementCalc, NondeductibleContributionsStoreForm8606) {
   EXPECT_EQ(Stored(InstanceId(form::k8606, 'T'), f::kTotalBasis), 1000);
   CalculateReturn();
   for (int k = 0; k < kRemarkCount; ++k) EXPECT_NE(Stored(InstanceId(form::kCalc), k), kRemarkNeedForm8606) << k;
+
+  // A return brought in with its Form 8606 on file but without the flags a calculation keeps
+  // (as an import leaves it): the first calculation finds the form and asks for none.
+  Put(InstanceId(form::k8606, 'T'), {{f::kBasisBefore, 500}}, {{f::kOwner, "T"}});
+  store::GetTp();
+  Sum(sum::kFormData) = 0;
+  store::PutTp();
+  CalculateReturn();
+  for (int k = 0; k < kRemarkCount; ++k) EXPECT_NE(Stored(InstanceId(form::kCalc), k), kRemarkNeedForm8606) << k;
+  CalculateReturn();
+  EXPECT_EQ(LastCalcReport().instances_written, 0);
 }
 
 }  // namespace
