@@ -1,6 +1,7 @@
 // Benchmark of the complete calculation: one full return (bench/full_return.h: ten W-2s, ten
-// businesses with their depreciation, two farms, ten properties, Schedules A, B, D, SE, Forms
-// 2106, 2119, 3903 and an instance of every other form of the calculation's order) after a
+// businesses with their depreciation, two farms, ten properties, Schedules A, B, D, SE, R and
+// EIC, Forms 2106, 2119, 3903, 2441, 6251, 8615, 2210, 8606 of both, the retirement worksheets
+// and the 1992 estimated tax worksheet, and bench/stored_forms.h's other forms) after a
 // change and unchanged, and txutil calc over 10,000 returns, of one W-2 each and of the full
 // return, each on disk and on the in-memory file system, with data syncs counted per changed
 // instance.
@@ -137,6 +138,13 @@ long Changed() {
   return r.instances_written + (r.taxpayer_changed ? 1 : 0);
 }
 
+// The return must calculate to a fixed point, as a real one does: a second calculation of it
+// writes nothing. Otherwise the unchanged case would time a write-back.
+void RequireFixedPoint(benchmark::State& state) {
+  calc::CalculateReturn();
+  if (Changed() != 0) state.SkipWithError("a second calculation of the full return wrote instances");
+}
+
 // One full return. Arg 0: 0 disk, 1 memory. Arg 1: 1 after a change of one W-2 by a dollar
 // (saved as the screen loop saves it, status "C"), 0 unchanged since the last calculation.
 void BM_FullReturn(benchmark::State& state) {
@@ -145,6 +153,7 @@ void BM_FullReturn(benchmark::State& state) {
   Dir dir(in_memory, bench::FullReturnsFile(1, 1));
   AddOtherFormsTo(1);
   calc::CalculateReturn();
+  RequireFixedPoint(state);
   uint64_t syncs = 0;
   long changes = 0;
   store::GetRec(store::ScreenBuffer(), "W010 A", 0);

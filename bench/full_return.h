@@ -1,8 +1,9 @@
 // The full return of the benchmarks, as an exchange file in the named layout (txutil import):
 // married filing jointly, ten W-2s, ten businesses (Schedule C) with their Form 4562
 // depreciation, two farms (Schedule F), ten rental properties (Schedule E) and a partnership,
-// Schedules A, B, D and SE, Forms 2106 of both, 3903, 2119 and 4137, and an instance of every
-// other form the complete calculation runs.
+// Schedules A, B, D and SE, Forms 2106 of both, 3903, 2119 and 4137, the pension, social
+// security and IRA worksheets, Forms 8606 of both, 2441, 6251, 8615 and 2210, Schedules R and
+// EIC, and the 1992 estimated tax worksheet.
 #pragma once
 
 #include <cstdint>
@@ -153,6 +154,70 @@ inline std::string FullReturnJson(int32_t ref) {
        "},\n";
   r += "\"3903B\": {" + Field("house_hunting", 700) + ", " + Field("temporary_quarters", 900) + ", " +
        Field("temporary_meals", 400) + "},\n";
+  // Retirement: two annuities with a cost to recover, social security benefits of both,
+  // deductible IRA contributions of both (neither is covered by a plan at work), and Form 8606
+  // of each owner, for the basis of earlier nondeductible contributions and the taxpayer's
+  // distributions.
+  r += "\"WP\": {" + Text("payer_1", "STATE RET") + ", " + Field("gross_1", 12000 + k) + ", " +
+       Field("cost_1", 30000) + ", " + Field("age_1", 62) + ", " + Field("payments_1", 12) + ", " +
+       Field("cost_excluded_before_1", 3000) + ", " + Text("not_limited_1", "N") + ", " +
+       Text("payer_2", "LIFE INS") + ", " + Field("gross_2", 6000) + ", " + Field("cost_2", 20000) + ", " +
+       Field("age_2", 58) + ", " + Field("payments_2", 12) + ", " + Text("not_limited_2", "Y") + "},\n";
+  r += "\"WS\": {" + Text("payer_1", "SOCIAL SECURITY JOHN") + ", " + Field("benefits_1", 7200 + k) + ", " +
+       Text("payer_2", "SOCIAL SECURITY MARY") + ", " + Field("benefits_2", 4800) + "},\n";
+  r += "\"WI\": {" + Text("covered", "N") + ", " + Text("nonworking_spouse", "N") + ", " +
+       Field("contributions", 1500) + ", " + Field("later_contributions", 500) + ", " +
+       Field("spouse_contributions", 2000) + ", " + Field("other_compensation", 1200) + "},\n";
+  r += "\"8606\": {\"T\": {" + Field("year_end_value", 24000 + k) + ", " + Field("basis_before", 6000) + ", " +
+       Field("later_contributions", 500) + ", " + Field("rollovers_outstanding", 1000) + ", " +
+       Field("distributions", 4000) + ", " + Field("rolled_over", 1000) + "}, \"S\": {" +
+       Field("year_end_value", 9000) + ", " + Field("basis_before", 1500) + "}},\n";
+  // Credits: day care of the daughter with employer benefits, Schedule R of a taxpayer over 65
+  // and a spouse retired on disability, and the answers of the earned income credit.
+  r += "\"2441\": {" + Text("provider1_name", "KIDS CARE CENTER") + ", " + Text("provider1_address", "5 OAK STREET") +
+       ", " + Text("provider1_city", "SPRINGFIELD, IL 62702") + ", " + Text("provider1_id", "36-7654321") + ", " +
+       Field("provider1_paid", 3000 + k) + ", " + Text("provider2_name", "JANE DOE") + ", " +
+       Text("provider2_address", "9 PINE STREET") + ", " + Text("provider2_city", "SPRINGFIELD, IL 62704") + ", " +
+       Text("provider2_id", "222-33-4444") + ", " + Field("provider2_paid", 900) + ", " +
+       Field("not_qualified", 200) + ", " + Field("qualifying_persons", 1) + "},\n";
+  r += "\"2441B\": {" + Field("paid_expenses", 3700) + ", " + Field("prior_expenses", 150) + ", " +
+       "\"prior_rate\": \"0.20\"},\n";
+  r += "\"2441C\": {" + Field("benefits", 1000) + ", " + Field("forfeited", 100) + "},\n";
+  r += "\"RQ\": {" + Text("you_65", "Y") + ", " + Text("you_disabled", "N") + ", " + Text("spouse_65", "N") + ", " +
+       Text("spouse_disabled", "Y") + ", " + Text("statement_filed", "Y") + ", " +
+       Text("disabled_name", "MARY SMITH") + ", " + Text("date_retired", "03/15/89") + "},\n";
+  r += "\"RC\": {" + Field("spouse_disability_income", 3000) + ", " + Field("other_nontaxable", 600) + "},\n";
+  r += "\"EIC\": {" + Text("has_child", "Y") + ", " + Text("no_form2555", "Y") + "},\n";
+  r += "\"EIC2\": {" + Text("child1_name", "ANN SMITH") + ", " + Text("child1_year", "80") + ", " +
+       Text("child1_student", "Y") + ", " + Text("child1_disabled", "N") + ", " + Field("child1_months", 12) + ", " +
+       Text("child1_ssn", "111-22-3333") + ", " + Text("child1_relationship", "DAUGHTER") + "},\n";
+  r += "\"EIC3\": {" + Field("scholarships", 400) + "},\n";
+  // The minimum tax: adjustments and preferences, among them the private activity bond
+  // interest of Schedule B; the children's tax, as a preparer enters it for a child's return.
+  r += "\"6251\": {" + Text("refund_description", "STATE 1990") + ", " + Field("tax_refund", 300) + ", " +
+       Field("investment_interest", 150) + ", " + Field("depreciation", 1800 + k) + ", " +
+       Field("installment_sales", 700) + "},\n";
+  r += "\"6251B\": {" + Field("incentive_stock_options", 45000) + ", " + Field("passive_activities", 1200) + ", " +
+       Field("appreciated_property", 500) + ", " + Field("private_bond_interest", 1200) + ", " +
+       Field("intangible_drilling", 900) + "},\n";
+  r += "\"6251C\": {" + Field("energy_preference", 300) + ", " + Field("amt_foreign_credit", 100) + "},\n";
+  r += "\"8615\": {" + Text("parent_name", "ROBERT SMITH") + ", " + Text("parent_ssn", "555-66-7777") + ", " +
+       Field("parent_status", 2) + ", " + Field("connected_deductions", 300) + "},\n";
+  r += "\"8615B\": {" + Field("parent_income", 95000) + ", " + Field("other_children_income", 1400) + ", " +
+       Field("line8_long_gain", 2000) + ", " + Field("parent_tax", 21500) + "},\n";
+  // Estimated tax: Form 2210 with the 1990 tax and the four payments on their dates (the last
+  // two late), the amount owed paid with the return, and the 1992 worksheet.
+  r += "\"2210\": {" + Text("waiver_requested", "N") + ", " + Text("withholding_as_paid", "N") + "},\n";
+  r += "\"2210B\": {" + Field("prior_tax_after_credits", 30000 + k) + ", " + Field("prior_se_tax", 2400) + "},\n";
+  r += "\"2210D\": {\"payment_date_1\": \"04/15/91\", " + Field("payment_1", 2000) +
+       ", \"payment_date_2\": \"06/14/91\", " + Field("payment_2", 2000) + ", \"payment_date_3\": \"10/02/91\", " +
+       Field("payment_3", 2000) + ", \"payment_date_4\": \"02/10/92\", " + Field("payment_4", 2000) +
+       ", \"filing_date\": \"04/15/92\"},\n";
+  r += "\"EST\": {" + Field("expected_agi", 98000 + k) + ", " + Field("itemized", 21000) + ", " +
+       Field("aged_blind_boxes", 1) + ", " + Field("exemption_count", 3) + ", " + Field("credits", 400) + ", " +
+       Field("se_tax", 6500) + "},\n";
+  r += "\"EST2\": {" + Field("expected_withholding", 9500) + ", \"date_paid_1\": \"04/14/92\", " +
+       Field("paid_1", 1200) + "},\n";
   r += "\"P\": {" + Field("estimated_payments", 8000) + "}\n";
   return r + "}";
 }

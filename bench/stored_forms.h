@@ -50,13 +50,10 @@ inline void AddW2(char letter, char owner, int32_t wages) {
       text);
 }
 
-// The forms of the calculation's order that the full return's file does not hold, one
-// instance each with a few amounts, for the current return.
+// The forms of the calculation's order that the full return's file does not hold (the client
+// invoice and other income), one instance each with a few amounts, for the current return.
 inline void AddOtherForms() {
-  Put("8606AT", {{2, 2000}}, "T");
-  Put("8606AS", {{2, 2000}}, "S");
-  const char* singles[] = {"2441A ", "W040  ", "W050  ", "W060  ", "8615A ", "6251A ",
-                           "R010  ", "W030  ", "2210A ", "W080  ", "W020  "};
+  const char* singles[] = {"W080  ", "W020  "};
   for (const char* id : singles) Put(id, {{2, 1500}, {4, 250}, {9, 75}}, "Y");
 }
 
