@@ -4,7 +4,6 @@
 // bar, shows all its lines, and puts back every cell it covered.
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -19,13 +18,6 @@
 
 namespace screens {
 namespace {
-
-// Sources whose screens are still being laid out; their help texts come with them.
-const std::set<std::string> kPendingSources = {
-    "screens/w030.scr",  "screens/w040.scr",  "screens/w050.scr",  "screens/w060.scr",
-    "screens/w070.scr",  "screens/r010.scr",  "screens/2441a.scr", "screens/6251a.scr",
-    "screens/8606a.scr", "screens/8615a.scr", "screens/2210a.scr",
-};
 
 int FieldCount(int i) { return kScreens[i].field_table ? kScreens[i].text_block[kTextBlockFieldCount] : 0; }
 
@@ -48,7 +40,6 @@ std::string Where(int i, int n) {
 TEST(FieldHelp, EveryEntryFieldHasItsAuthoredText) {
   int entry_fields = 0;
   for (int i = 0; i < kScreenCount; ++i) {
-    if (kPendingSources.count(expect::kSourceScreens[i].file)) continue;
     for (int n = 0; n < FieldCount(i); ++n) {
       const console::FieldDesc d = Desc(i, n);
       if (!IsEntry(d)) continue;
@@ -60,14 +51,8 @@ TEST(FieldHelp, EveryEntryFieldHasItsAuthoredText) {
       }
     }
   }
-  // The pending list leaves most of the program's fields to this test.
+  // Every screen's fields were looked at, not only a few.
   EXPECT_GT(entry_fields, 900);
-}
-
-TEST(FieldHelp, NoPendingSourceIsMissingFromTheScreens) {
-  std::set<std::string> files;
-  for (int i = 0; i < kScreenCount; ++i) files.insert(expect::kSourceScreens[i].file);
-  for (const std::string& f : kPendingSources) EXPECT_TRUE(files.count(f)) << f;
 }
 
 class FieldHelpBoxes : public ::testing::Test {
