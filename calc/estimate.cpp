@@ -9,9 +9,7 @@
 #include "calc/framework.h"
 #include "calc/penalty.h"
 #include "calc/summary.h"
-#include "console/handler.h"
 #include "screens/area_w070.h"
-#include "store/nav.h"
 
 namespace calc {
 namespace {
@@ -91,16 +89,7 @@ int32_t Tax1992(int32_t taxable_income, int status) {
 }
 
 int EstimateWorksheetHandler(int code) {
-  switch (code) {
-    case console::kVisitStart:
-      store::Nav().erase_prompt = "ERASE ALL OF THE ESTIMATED TAX WORKSHEET";
-      return 1;
-    case console::kRecompute:
-      Compute();
-      return 1;
-    default:
-      return 1;
-  }
+  return SingleFormHandler(code, "ERASE ALL OF THE ESTIMATED TAX WORKSHEET", Compute);
 }
 
 }  // namespace calc

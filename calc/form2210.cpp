@@ -7,10 +7,8 @@
 #include "calc/framework.h"
 #include "calc/penalty.h"
 #include "calc/summary.h"
-#include "console/handler.h"
 #include "platform/sys.h"
 #include "screens/area_2210a.h"
-#include "store/nav.h"
 #include "store/screen_records.h"
 
 namespace calc {
@@ -322,17 +320,6 @@ int DayNumber(const char* text8) {
 int& PenaltyToday() { return g_today; }
 PenaltyDetailList& PenaltyDetails() { return g_details; }
 
-int Form2210Handler(int code) {
-  switch (code) {
-    case console::kVisitStart:
-      store::Nav().erase_prompt = "ERASE ALL OF FORM 2210";
-      return 1;
-    case console::kRecompute:
-      Compute();
-      return 1;
-    default:
-      return 1;
-  }
-}
+int Form2210Handler(int code) { return SingleFormHandler(code, "ERASE ALL OF FORM 2210", Compute); }
 
 }  // namespace calc

@@ -11,9 +11,7 @@
 #include "calc/credits.h"
 #include "calc/framework.h"
 #include "calc/summary.h"
-#include "console/handler.h"
 #include "screens/area_2441a.h"
-#include "store/nav.h"
 #include "store/screen_records.h"
 #include "store/taxpayer.h"
 
@@ -160,17 +158,6 @@ int32_t CareRate(int32_t agi) {
   return 34 + (1 - c) / 2000;
 }
 
-int Form2441Handler(int code) {
-  switch (code) {
-    case console::kVisitStart:
-      store::Nav().erase_prompt = "ERASE ALL OF FORM 2441";
-      return 1;
-    case console::kRecompute:
-      Compute();
-      return 1;
-    default:
-      return 1;
-  }
-}
+int Form2441Handler(int code) { return SingleFormHandler(code, "ERASE ALL OF FORM 2441", Compute); }
 
 }  // namespace calc

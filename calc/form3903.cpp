@@ -8,9 +8,7 @@
 #include "calc/framework.h"
 #include "calc/itemized.h"
 #include "calc/summary.h"
-#include "console/handler.h"
 #include "screens/area_3903a.h"
-#include "store/nav.h"
 
 namespace calc {
 namespace {
@@ -39,17 +37,6 @@ void Compute() {
 
 }  // namespace
 
-int Form3903Handler(int code) {
-  switch (code) {
-    case console::kVisitStart:
-      store::Nav().erase_prompt = "ERASE ALL OF FORM 3903";
-      return 1;
-    case console::kRecompute:
-      Compute();
-      return 1;
-    default:
-      return 1;
-  }
-}
+int Form3903Handler(int code) { return SingleFormHandler(code, "ERASE ALL OF FORM 3903", Compute); }
 
 }  // namespace calc

@@ -10,9 +10,7 @@
 #include "calc/framework.h"
 #include "calc/minimum_tax.h"
 #include "calc/summary.h"
-#include "console/handler.h"
 #include "screens/area_6251a.h"
-#include "store/nav.h"
 #include "store/screen_records.h"
 #include "store/taxpayer.h"
 
@@ -97,17 +95,6 @@ void Compute() {
 
 }  // namespace
 
-int Form6251Handler(int code) {
-  switch (code) {
-    case console::kVisitStart:
-      store::Nav().erase_prompt = "ERASE ALL OF FORM 6251";
-      return 1;
-    case console::kRecompute:
-      Compute();
-      return 1;
-    default:
-      return 1;
-  }
-}
+int Form6251Handler(int code) { return SingleFormHandler(code, "ERASE ALL OF FORM 6251", Compute); }
 
 }  // namespace calc

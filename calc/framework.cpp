@@ -7,8 +7,10 @@
 #include <string>
 
 #include "calc/calc_state.h"
+#include "console/handler.h"
 #include "console/picture.h"
 #include "console/video.h"
+#include "store/nav.h"
 
 namespace calc {
 
@@ -34,6 +36,15 @@ int32_t FitAmount(int64_t total, int remark) {
     return total > 0 ? INT32_MAX : INT32_MIN;
   }
   return static_cast<int32_t>(total);
+}
+
+int SingleFormHandler(int code, const char* erase_prompt, void (*compute)()) {
+  if (code == console::kVisitStart) {
+    store::Nav().erase_prompt = erase_prompt;
+  } else if (code == console::kRecompute) {
+    compute();
+  }
+  return 1;
 }
 
 bool HasData(const store::ScreenBuf& buf) { return buf.exists || buf.changed; }

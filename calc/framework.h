@@ -20,6 +20,9 @@ inline char* Text() { return store::CurrentBuf().text; }
 inline const store::FilingStatus& Status() { return store::Status(); }
 
 // Non-zero when the buffer's instance is on file or was changed since it was read.
+// The handler of a form kept once per return with only the two codes of most such forms: at the
+// start of a visit the erase prompt, on code 3 the computation; every code answers 1.
+int SingleFormHandler(int code, const char* erase_prompt, void (*compute)());
 bool HasData(const store::ScreenBuf& buf);
 // Sets the bits in flags when the screen buffer has data, clears them otherwise.
 void MarkFormData(int32_t& flags, int32_t bits);

@@ -11,9 +11,7 @@
 #include "calc/credits.h"
 #include "calc/framework.h"
 #include "calc/summary.h"
-#include "console/handler.h"
 #include "screens/area_w030.h"
-#include "store/nav.h"
 
 namespace calc {
 namespace {
@@ -103,17 +101,6 @@ int32_t EicAmount(const EicTable& t, int32_t income) {
   return NonNeg(MulDiv(1, Clamp(scaled), kEicRateScale));
 }
 
-int ScheduleEicHandler(int code) {
-  switch (code) {
-    case console::kVisitStart:
-      store::Nav().erase_prompt = "ERASE ALL OF EIC WORKSHEET";
-      return 1;
-    case console::kRecompute:
-      Compute();
-      return 1;
-    default:
-      return 1;
-  }
-}
+int ScheduleEicHandler(int code) { return SingleFormHandler(code, "ERASE ALL OF EIC WORKSHEET", Compute); }
 
 }  // namespace calc

@@ -11,9 +11,7 @@
 #include "calc/credits.h"
 #include "calc/framework.h"
 #include "calc/summary.h"
-#include "console/handler.h"
 #include "screens/area_r010.h"
-#include "store/nav.h"
 #include "store/screen_records.h"
 #include "store/taxpayer.h"
 
@@ -133,17 +131,6 @@ void Compute() {
 
 }  // namespace
 
-int ScheduleRHandler(int code) {
-  switch (code) {
-    case console::kVisitStart:
-      store::Nav().erase_prompt = "ERASE ALL OF SCHEDULE R";
-      return 1;
-    case console::kRecompute:
-      Compute();
-      return 1;
-    default:
-      return 1;
-  }
-}
+int ScheduleRHandler(int code) { return SingleFormHandler(code, "ERASE ALL OF SCHEDULE R", Compute); }
 
 }  // namespace calc
