@@ -16,6 +16,7 @@
 #include "print/driver.h"
 #include "print/output.h"
 #include "print/pages.h"
+#include "print/calculated_pages_testing.h"
 #include "print/print_testing.h"
 #include "print/template.h"
 #include "print/work_areas.h"
@@ -35,7 +36,9 @@ namespace r = screens::area_r010;
 namespace w = screens::area_w030;
 
 using store::ScreenBuf;
-using Lines = std::vector<std::string>;
+using testing::Lines;
+using testing::LineWith;
+using testing::AmountOn;
 
 void Put(char* at, const std::string& text) { std::memcpy(at, text.data(), text.size()); }
 
@@ -69,7 +72,7 @@ TEST(PutAmountRight, WritesTheSqueezedAmountToItsEnd) {
   }
 }
 
-class CreditPages : public store::testing::RecordsDir {
+class CreditPages : public testing::CalculatedPages {
  protected:
   void SetUp() override {
     RecordsDir::SetUp();
@@ -89,12 +92,6 @@ class CreditPages : public store::testing::RecordsDir {
     ASSERT_TRUE(store::PutTp());
     store::GetTp();
   }
-  void TearDown() override {
-    ResetOutput();
-    ResetPrintDriver();
-    store::Status() = store::FilingStatus();
-    RecordsDir::TearDown();
-  }
   template <class Fill>
   void Store(int screen, char letter, Fill fill) {
     ScreenBuf& b = store::ScreenBuffer();
@@ -107,61 +104,7 @@ class CreditPages : public store::testing::RecordsDir {
   void Store(int screen, Fill fill) {
     Store(screen, ' ', fill);
   }
-  void Calculate() {
-    calc::CalculateReturn();
-    ASSERT_TRUE(CalculationCurrent());
-  }
-  std::string Print(PageId page, const PrinterSettings& settings) {
-    bytes_.clear();
-    StartOutput(Destination::kFile, std::make_unique<platform::MemoryPrinterPort>(&bytes_, "PRINT.TXT"));
-    Out().settings = settings;
-    const PageId pages[] = {page};
-    PrintList list{"test", pages};
-    PrintJobs(list, false);
-    EXPECT_TRUE(FinishOutput()) << OutputError();
-    return testing::Readable(bytes_);
-  }
-  std::vector<Lines> PrintPlain(PageId page) {
-    Print(page, PrinterSettings{});
-    std::vector<Lines> pages;
-    Lines lines;
-    std::string line;
-    for (size_t i = 0; i < bytes_.size(); ++i) {
-      const char ch = bytes_[i];
-      if (ch == '\f') {
-        if (!line.empty()) lines.push_back(line);
-        pages.push_back(lines);
-        lines.clear();
-        line.clear();
-        if (i + 1 < bytes_.size() && bytes_[i + 1] == '\n') ++i;
-      } else if (ch == '\n') {
-        lines.push_back(line);
-        line.clear();
-      } else if (ch != '\r') {
-        line += ch;
-      }
-    }
-    for (Lines& p : pages) {
-      for (std::string& l : p) l = l.substr(std::min<size_t>(l.size(), kDefaultLeftMargin));
-    }
-    return pages;
-  }
-  std::string bytes_;
 };
-
-std::string LineWith(const Lines& lines, const std::string& text) {
-  for (std::string l : lines) {
-    if (l.find(text) == std::string::npos) continue;
-    while (!l.empty() && l.back() == ' ') l.pop_back();
-    return l;
-  }
-  return "";
-}
-std::string AmountOn(const Lines& lines, const std::string& text) {
-  const std::string l = LineWith(lines, text);
-  const size_t at = l.find_last_of(' ');
-  return at == std::string::npos ? "(no line with " + text + ")" : l.substr(at + 1);
-}
 
 TEST_F(CreditPages, EachPagePrintsWhenItsFormIsOnFile) {
   struct Case {

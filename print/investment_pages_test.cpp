@@ -16,6 +16,7 @@
 #include "print/driver.h"
 #include "print/output.h"
 #include "print/pages.h"
+#include "print/calculated_pages_testing.h"
 #include "print/print_testing.h"
 #include "print/template.h"
 #include "print/work_areas.h"
@@ -43,11 +44,13 @@ namespace dt = screens::area_d030;
 namespace h = screens::area_2119a;
 
 using store::ScreenBuf;
-using Lines = std::vector<std::string>;
+using testing::Lines;
+using testing::LineWith;
+using testing::AmountOn;
 
 void Put(char* at, const std::string& text) { std::memcpy(at, text.data(), text.size()); }
 
-class InvestmentPages : public store::testing::RecordsDir {
+class InvestmentPages : public testing::CalculatedPages {
  protected:
   void SetUp() override {
     RecordsDir::SetUp();
@@ -67,12 +70,6 @@ class InvestmentPages : public store::testing::RecordsDir {
     ASSERT_TRUE(store::PutTp());
     store::GetTp();
   }
-  void TearDown() override {
-    ResetOutput();
-    ResetPrintDriver();
-    store::Status() = store::FilingStatus();
-    RecordsDir::TearDown();
-  }
   template <class Fill>
   void Store(int screen, Fill fill) {
     ScreenBuf& b = store::ScreenBuffer();
@@ -81,64 +78,7 @@ class InvestmentPages : public store::testing::RecordsDir {
     b.changed = true;
     ASSERT_TRUE(store::PutRec(b, false));
   }
-  void Calculate() {
-    calc::CalculateReturn();
-    ASSERT_TRUE(CalculationCurrent());
-  }
-  std::string Print(PageId page, const PrinterSettings& settings) {
-    bytes_.clear();
-    StartOutput(Destination::kFile, std::make_unique<platform::MemoryPrinterPort>(&bytes_, "PRINT.TXT"));
-    Out().settings = settings;
-    const PageId pages[] = {page};
-    PrintList list{"test", pages};
-    PrintJobs(list, false);
-    EXPECT_TRUE(FinishOutput()) << OutputError();
-    return testing::Readable(bytes_);
-  }
-  // The printed pages of one page's run, without printer codes, each a list of lines.
-  std::vector<Lines> PrintPlain(PageId page) {
-    Print(page, PrinterSettings{});
-    std::vector<Lines> pages;
-    Lines lines;
-    std::string line;
-    for (size_t i = 0; i < bytes_.size(); ++i) {
-      const char c = bytes_[i];
-      if (c == '\f') {
-        if (!line.empty()) lines.push_back(line);
-        pages.push_back(lines);
-        lines.clear();
-        line.clear();
-        if (i + 1 < bytes_.size() && bytes_[i + 1] == '\n') ++i;
-      } else if (c == '\n') {
-        lines.push_back(line);
-        line.clear();
-      } else if (c != '\r') {
-        line += c;
-      }
-    }
-    for (Lines& p : pages) {
-      for (std::string& l : p) l = l.substr(std::min<size_t>(l.size(), kDefaultLeftMargin));
-    }
-    return pages;
-  }
-  std::string bytes_;
 };
-
-// The first printed line that holds text, without its trailing blanks; empty when none does.
-std::string LineWith(const Lines& lines, const std::string& text) {
-  for (std::string l : lines) {
-    if (l.find(text) == std::string::npos) continue;
-    while (!l.empty() && l.back() == ' ') l.pop_back();
-    return l;
-  }
-  return "";
-}
-// The last word of the line that holds text (its amount).
-std::string AmountOn(const Lines& lines, const std::string& text) {
-  const std::string l = LineWith(lines, text);
-  const size_t at = l.find_last_of(' ');
-  return at == std::string::npos ? "(no line with " + text + ")" : l.substr(at + 1);
-}
 
 TEST_F(InvestmentPages, EachPagePrintsWhenOneOfItsInstancesIsOnFile) {
   struct Case {

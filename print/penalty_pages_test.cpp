@@ -17,6 +17,7 @@
 #include "print/driver.h"
 #include "print/output.h"
 #include "print/pages.h"
+#include "print/calculated_pages_testing.h"
 #include "print/print_testing.h"
 #include "print/template.h"
 #include "print/work_areas.h"
@@ -36,11 +37,12 @@ namespace w = screens::area_w070;
 namespace w2 = screens::area_w010;
 
 using store::ScreenBuf;
-using Lines = std::vector<std::string>;
+using testing::Lines;
+using testing::AmountOn;
 
 void Put(char* at, const std::string& text) { std::memcpy(at, text.data(), text.size()); }
 
-class PenaltyPages : public store::testing::RecordsDir {
+class PenaltyPages : public testing::CalculatedPages {
  protected:
   void SetUp() override {
     RecordsDir::SetUp();
@@ -96,20 +98,6 @@ class PenaltyPages : public store::testing::RecordsDir {
       b.numeric[m::kWaived] = 20;
     });
   }
-  void Calculate() {
-    calc::CalculateReturn();
-    ASSERT_TRUE(CalculationCurrent());
-  }
-  std::string Print(PageId page, const PrinterSettings& settings) {
-    bytes_.clear();
-    StartOutput(Destination::kFile, std::make_unique<platform::MemoryPrinterPort>(&bytes_, "PRINT.TXT"));
-    Out().settings = settings;
-    const PageId pages[] = {page};
-    PrintList list{"test", pages};
-    PrintJobs(list, false);
-    EXPECT_TRUE(FinishOutput()) << OutputError();
-    return testing::Readable(bytes_);
-  }
   // The printed pages of one page's run, without printer codes, each a list of lines.
   std::vector<Lines> PrintPlain(PageId page) {
     Print(page, PrinterSettings{});
@@ -139,7 +127,6 @@ class PenaltyPages : public store::testing::RecordsDir {
     }
     return pages;
   }
-  std::string bytes_;
 };
 
 // The index of the first line that holds text, or -1.
@@ -152,11 +139,6 @@ int IndexOf(const Lines& lines, const std::string& text) {
 std::string LineWith(const Lines& lines, const std::string& text) {
   const int i = IndexOf(lines, text);
   return i < 0 ? "" : lines[static_cast<size_t>(i)];
-}
-std::string AmountOn(const Lines& lines, const std::string& text) {
-  const std::string l = LineWith(lines, text);
-  const size_t at = l.find_last_of(' ');
-  return at == std::string::npos ? "(no line with " + text + ")" : l.substr(at + 1);
 }
 // The words of a line after its first `skip` characters.
 std::vector<std::string> Words(const std::string& line, size_t skip) {

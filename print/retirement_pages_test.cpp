@@ -16,6 +16,7 @@
 #include "print/driver.h"
 #include "print/output.h"
 #include "print/pages.h"
+#include "print/calculated_pages_testing.h"
 #include "print/print_testing.h"
 #include "print/template.h"
 #include "print/work_areas.h"
@@ -40,11 +41,13 @@ namespace f8 = screens::area_8606a;
 namespace tpi = screens::area_0010;
 
 using store::ScreenBuf;
-using Lines = std::vector<std::string>;
+using testing::Lines;
+using testing::LineWith;
+using testing::AmountOn;
 
 void Put(char* at, const std::string& text) { std::memcpy(at, text.data(), text.size()); }
 
-class RetirementPages : public store::testing::RecordsDir {
+class RetirementPages : public testing::CalculatedPages {
  protected:
   void SetUp() override {
     RecordsDir::SetUp();
@@ -54,12 +57,6 @@ class RetirementPages : public store::testing::RecordsDir {
     ResetPrintDriver();
     console::Con().date_text = "02/14/92";
     Taxpayer('2');
-  }
-  void TearDown() override {
-    ResetOutput();
-    ResetPrintDriver();
-    store::Status() = store::FilingStatus();
-    RecordsDir::TearDown();
   }
   void Taxpayer(char status) {
     store::GetTp();
@@ -97,58 +94,8 @@ class RetirementPages : public store::testing::RecordsDir {
       b.text[screens::area_1040a::kLine6bSpouse - 1] = 'Y';
     });
   }
-  void Calculate() {
-    calc::CalculateReturn();
-    ASSERT_TRUE(CalculationCurrent());
-  }
-  std::string Print(PageId page, const PrinterSettings& settings) {
-    bytes_.clear();
-    StartOutput(Destination::kFile, std::make_unique<platform::MemoryPrinterPort>(&bytes_, "PRINT.TXT"));
-    Out().settings = settings;
-    const PageId pages[] = {page};
-    PrintList list{"test", pages};
-    PrintJobs(list, false);
-    EXPECT_TRUE(FinishOutput()) << OutputError();
-    return testing::Readable(bytes_);
-  }
-  // The printed pages of one page's run, without printer codes, each a list of lines.
-  std::vector<Lines> PrintPlain(PageId page) {
-    Print(page, PrinterSettings{});
-    std::vector<Lines> pages;
-    Lines lines;
-    std::string line;
-    for (size_t i = 0; i < bytes_.size(); ++i) {
-      const char c = bytes_[i];
-      if (c == '\f') {
-        if (!line.empty()) lines.push_back(line);
-        pages.push_back(lines);
-        lines.clear();
-        line.clear();
-        if (i + 1 < bytes_.size() && bytes_[i + 1] == '\n') ++i;
-      } else if (c == '\n') {
-        lines.push_back(line);
-        line.clear();
-      } else if (c != '\r') {
-        line += c;
-      }
-    }
-    for (Lines& p : pages) {
-      for (std::string& l : p) l = l.substr(std::min<size_t>(l.size(), kDefaultLeftMargin));
-    }
-    return pages;
-  }
-  std::string bytes_;
 };
 
-// The first printed line that holds text, without its trailing blanks; empty when none does.
-std::string LineWith(const Lines& lines, const std::string& text) {
-  for (std::string l : lines) {
-    if (l.find(text) == std::string::npos) continue;
-    while (!l.empty() && l.back() == ' ') l.pop_back();
-    return l;
-  }
-  return "";
-}
 // The words after the line's text: its amounts.
 std::vector<std::string> AmountsOn(const Lines& lines, const std::string& text) {
   std::string l = LineWith(lines, text);
