@@ -14,6 +14,7 @@
 #include "calc/arith.h"
 #include "calc/calc_state.h"
 #include "calc/calculate.h"
+#include "calc/calculated_return_testing.h"
 #include "calc/credits.h"
 #include "calc/framework.h"
 #include "calc/summary.h"
@@ -759,42 +760,7 @@ TEST_F(Credits, ErasePromptsOfTheThreeForms) {
 }
 
 // The three forms through the complete calculation, on a return in a data directory.
-class CreditsCalc : public store::testing::RecordsDir {
- protected:
-  void TearDown() override {
-    store::Status() = store::FilingStatus();
-    RecordsDir::TearDown();
-  }
-  void Taxpayer(char status) {
-    store::GetTp();
-    std::memcpy(store::TaxpayerBuf().text, "SMITH ", 6);
-    store::TaxpayerBuf().text[store::tp::kFilingStatus] = status;
-    store::PutTp();
-    store::GetTp();
-  }
-  void Put(const char* id, const Slots& slots, const std::vector<std::pair<int, std::string>>& texts = {}) {
-    store::ScreenBuf& b = store::ScreenBuffer();
-    store::GetRec(b, id, 0);
-    for (auto [n, v] : slots) b.numeric[n] = v;
-    for (const auto& [area, t] : texts) std::memcpy(b.text + area - 1, t.data(), t.size());
-    b.changed = true;
-    ASSERT_TRUE(store::PutRec(b, false));
-  }
-  int32_t Stored(const char* id, int slot) {
-    store::GetRec(store::ThirdBuf(), id, 0);
-    return store::ThirdBuf().numeric[slot];
-  }
-  int32_t StoredSum(int k) {
-    store::GetTp();
-    return Sum(k);
-  }
-  bool StoredRemark(int n) {
-    for (int i = 0; i < 20; ++i) {
-      if (Stored(kCalcScreenId, i) == n) return true;
-    }
-    return false;
-  }
-};
+class CreditsCalc : public CalculatedReturnTest {};
 
 // A joint return: W-2 wages of 14,000 and 3,000, two persons in care (4,000 paid), 4,000 of
 // dependent care benefits, two children of whom one born in 1991, health insurance 200.

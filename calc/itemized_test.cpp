@@ -11,6 +11,7 @@
 
 #include "calc/arith.h"
 #include "calc/calculate.h"
+#include "calc/calculated_return_testing.h"
 #include "calc/framework.h"
 #include "calc/itemized.h"
 #include "calc/summary.h"
@@ -486,37 +487,7 @@ TEST_F(Itemized, Form3903AtTheEdgesOfTheRange) {
 
 
 // The three forms through the complete calculation, on a return in a data directory.
-class ItemizedCalc : public store::testing::RecordsDir {
- protected:
-  void TearDown() override {
-    store::Status() = store::FilingStatus();
-    RecordsDir::TearDown();
-  }
-  void Taxpayer(char status) {
-    store::GetTp();
-    std::memcpy(store::TaxpayerBuf().text, "JONES ", 6);
-    store::TaxpayerBuf().text[store::tp::kFilingStatus] = status;
-    store::PutTp();
-    store::GetTp();
-  }
-  // Stores an instance with these slots and texts (area, text).
-  void Put(const char* id, const Slots& slots, const std::vector<std::pair<int, std::string>>& texts = {}) {
-    store::ScreenBuf& b = store::ScreenBuffer();
-    store::GetRec(b, id, 0);
-    for (auto [n, v] : slots) b.numeric[n] = v;
-    for (const auto& [area, t] : texts) std::memcpy(b.text + area - 1, t.data(), t.size());
-    b.changed = true;
-    ASSERT_TRUE(store::PutRec(b, false));
-  }
-  int32_t Stored(const char* id, int slot) {
-    store::GetRec(store::ThirdBuf(), id, 0);
-    return store::ThirdBuf().numeric[slot];
-  }
-  int32_t StoredSum(int k) {
-    store::GetTp();
-    return Sum(k);
-  }
-};
+class ItemizedCalc : public CalculatedReturnTest {};
 
 // A joint return with wages of 120,000: Form 2106 of the spouse (meals 1,000: 800 deducted),
 // moving expenses and Schedule A; the AGI over 100,000 brings in the limitation, and page 2

@@ -14,6 +14,7 @@
 
 #include "calc/arith.h"
 #include "calc/calculate.h"
+#include "calc/calculated_return_testing.h"
 #include "calc/framework.h"
 #include "calc/minimum_tax.h"
 #include "calc/summary.h"
@@ -585,42 +586,7 @@ TEST_F(MinimumTax, TheParentsFilingStatusFieldCheckAndTheErasePrompts) {
 }
 
 // Both forms through the complete calculation, on a return in a data directory.
-class MinimumTaxCalc : public store::testing::RecordsDir {
- protected:
-  void TearDown() override {
-    store::Status() = store::FilingStatus();
-    RecordsDir::TearDown();
-  }
-  void Taxpayer(char status) {
-    store::GetTp();
-    std::memcpy(store::TaxpayerBuf().text, "LEE   ", 6);
-    store::TaxpayerBuf().text[store::tp::kFilingStatus] = status;
-    store::PutTp();
-    store::GetTp();
-  }
-  void Put(const char* id, const Slots& slots, const std::vector<std::pair<int, std::string>>& texts = {}) {
-    store::ScreenBuf& b = store::ScreenBuffer();
-    store::GetRec(b, id, 0);
-    for (auto [n, v] : slots) b.numeric[n] = v;
-    for (const auto& [area, t] : texts) std::memcpy(b.text + area - 1, t.data(), t.size());
-    b.changed = true;
-    ASSERT_TRUE(store::PutRec(b, false));
-  }
-  int32_t Stored(const char* id, int slot) {
-    store::GetRec(store::ThirdBuf(), id, 0);
-    return store::ThirdBuf().numeric[slot];
-  }
-  int32_t StoredSum(int k) {
-    store::GetTp();
-    return Sum(k);
-  }
-  bool Remarked(int n) {
-    for (int i = 0; i < 20; ++i) {
-      if (Stored(kCalcScreenId, i) == n) return true;
-    }
-    return false;
-  }
-};
+class MinimumTaxCalc : public CalculatedReturnTest {};
 
 // A child's return: 3,000 of interest, a dependent (line 33b), no exemption. Line 37 2,450;
 // Form 8615 with the parents' 60,000 and 12,380 gives 616 (see Form8615ByTheRateSchedules),
@@ -645,11 +611,11 @@ TEST_F(MinimumTaxCalc, Form8615GivesForm1040Line38) {
   EXPECT_EQ(Stored(InstanceId(form::k1040Page2), b::kTotalTax), 616);
   store::GetRec(store::ThirdBuf(), InstanceId(form::k1040Page2), 0);
   EXPECT_EQ(store::ThirdBuf().text[b::kForm8615Box - 1], 'Y');
-  EXPECT_FALSE(Remarked(kRemarkChildNotSingle));
+  EXPECT_FALSE(StoredRemark(kRemarkChildNotSingle));
   // The child's return filed as married filing separately says it must be Single.
   Taxpayer('3');
   CalculateReturn();
-  EXPECT_TRUE(Remarked(kRemarkChildNotSingle));
+  EXPECT_TRUE(StoredRemark(kRemarkChildNotSingle));
 }
 
 // Single, wages of 200,000, standard deduction; incentive stock options of 100,000 and
@@ -681,7 +647,7 @@ TEST_F(MinimumTaxCalc, Form6251GivesForm1040Line48) {
   EXPECT_EQ(StoredSum(sum::kAmt24Percent), 76800);
   EXPECT_EQ(Stored(InstanceId(form::k1040Page2), b::kAmt), 20112);
   EXPECT_EQ(Stored(InstanceId(form::k1040Page2), b::kTotalTax), 76800);
-  EXPECT_FALSE(Remarked(kRemarkFileForm6251));
+  EXPECT_FALSE(StoredRemark(kRemarkFileForm6251));
   // A second calculation writes nothing.
   CalculateReturn();
   EXPECT_EQ(LastCalcReport().instances_written, 0);
@@ -699,7 +665,7 @@ TEST_F(MinimumTaxCalc, WithoutForm6251NothingIsCarried) {
   CalculateReturn();
   EXPECT_EQ(StoredSum(sum::kAmt), 0);
   EXPECT_EQ(StoredSum(sum::kAmt24Percent), 46050);
-  EXPECT_FALSE(Remarked(kRemarkFileForm6251));
+  EXPECT_FALSE(StoredRemark(kRemarkFileForm6251));
   EXPECT_EQ(StoredSum(sum::kFormData) & sum::kForm6251Data, 0);
   store::ScreenBuf& b = store::ScreenBuffer();
   EXPECT_EQ(store::GetRec(b, InstanceId(form::k6251), 0), 0) << "the calculation stores no empty form";
