@@ -291,10 +291,7 @@ int CalculateReturn() {
   VisitEachStored(form::kOtherIncome);
 
   // 8. Page 1 around the worksheets that feed it, and 9. the nondeductible IRA contributions
-  // of each owner. The social security worksheet reads the taxable IRA distributions of Form
-  // 8606 and the IRA deductions, which come after it, so the whole group runs twice: the
-  // second time the benefits see this calculation's distributions and deductions, not the
-  // last calculation's, and a return's first calculation gives what its second does.
+  // of each owner.
   // Whether a Form 8606 is on file (remark 6 of the IRA worksheets, which run before it) is
   // taken from the stored instances, not from the flag the last calculation left: an imported
   // return brings no flags, and a first calculation would ask for a Form 8606 it already has.
@@ -306,6 +303,10 @@ int CalculateReturn() {
       flags |= sum::kForm8606Data;
     }
   }
+  // The social security worksheet reads the taxable IRA distributions of Form 8606 and the
+  // IRA deductions, which come after it, so the whole group runs twice: the second time the
+  // benefits see this calculation's distributions and deductions, not the last calculation's,
+  // and a return's first calculation gives what its second does.
   for (int pass = 0; pass < 2; ++pass) {
     page1.Run();
     CalcInstance(form::kSocialSecurity, false);
