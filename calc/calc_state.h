@@ -31,6 +31,9 @@ struct CalcState {
   bool spouse_on_separate = false;  // the owner last met is the spouse of a separate return
   bool w2_spouse = false;           // a W-2 of the spouse on a return that is not joint
   CalcReport report;                // of the last complete calculation
+  // The calculation writes nothing: no instance back, no taxpayer record, no remark list, and
+  // no visit's save codes (an explanation calculates the stored return to record its trail).
+  bool dry_run = false;
   W2Running w2;
   std::string order_blank_card;     // as typed, blank-padded; "" = none
   // Schedule C: what the instance on the screen adds to its owner's totals.

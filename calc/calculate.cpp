@@ -89,6 +89,7 @@ bool HasContent(const store::ScreenBuf& b) {
 // was read is not rewritten even when forced (the file would hold the same bytes), and one not
 // on file that holds nothing is not written (a save would store nothing).
 void WriteBack(store::ScreenBuf& b, bool force) {
+  if (Calc().dry_run) return;
   if (b.exists) {
     if (DiffersFromSaved(b)) b.changed = true;
     if (!b.changed) return;
@@ -166,7 +167,7 @@ void VisitStored(Handler h, int index, char letter) {
   fields.cursor_field = cursor_field;
   SaveCopies(Scr());
   h(console::kRecompute);
-  if (h(console::kMaySave) != 0) {
+  if (!Calc().dry_run && h(console::kMaySave) != 0) {
     WriteBack(Scr(), false);
     h(console::kAfterSave);
   }
@@ -357,7 +358,7 @@ int CalculateReturn() {
   Calc().report.taxpayer_changed =
       std::memcmp(summary_before.data(), store::Summary(), sizeof(int32_t) * summary_before.size()) != 0 ||
       std::memcmp(status_before, tp + store::tp::kStatusArea, sizeof status_before) != 0;
-  store::ChkTp();
+  if (!Calc().dry_run) store::ChkTp();
 
   // 14. Spouse's forms on a return that is not joint.
   if (!Status().joint) {

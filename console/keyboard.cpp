@@ -18,7 +18,8 @@ const KeyTableEntry kKeyTable[] = {
     {0x51, kKeyPgDn},     {0x47, kKeyHome},      {0x4F, kKeyEnd},      {0x52, kKeyIns},
     {0x53, kKeyDel},      {0x73, kKeyCtrlLeft},  {0x74, kKeyCtrlRight}, {0x77, kKeyCtrlHome},
     {0x75, kKeyCtrlEnd},  {0x84, kKeyCtrlPgUp},  {0x76, kKeyCtrlPgDn}, {0x85, kKeyF11},
-    {0x86, kKeyF12},      {0x0F, kKeyShiftTab},  {0x54, kKeyShiftF1},  {0, 0},
+    {0x86, kKeyF12},      {0x0F, kKeyShiftTab},  {0x54, kKeyShiftF1},  {0x12, kKeyAltE},
+    {0, 0},
 };
 
 namespace {

@@ -92,6 +92,7 @@ int AltFallback(unsigned char c) {
     case '.': return kKeyCtrlPgDn;
     case 'p': case 'P': return kKeyCtrlF4;
     case 'h': case 'H': return kKeyShiftF1;
+    case 'e': case 'E': return kKeyAltE;
     case '\t': return kKeyShiftTab;
     case 0x7f: case 0x08: return kKeyCtrlBackspace;
     case '\r': case '\n': return kKeyEnter;
@@ -104,6 +105,7 @@ Decoded Plain(std::string_view b, bool more) {
   if (c == '\r' || c == '\n') return {kKeyEnter, 1};
   if (c == 0x08 || c == 0x7f) return {kKeyBackspace, 1};
   if (c == 0x17) return {kKeyCtrlBackspace, 1};  // Ctrl-W, the word erase
+  if (c == 0x05) return {kKeyAltE, 1};           // Ctrl-E, where Alt-E cannot be sent
   if (c == 0) return {kKeyUnknown, 1};
   if (c < 0x80) return {c, 1};
   // A UTF-8 character: no key of the program, but it is consumed whole.
@@ -255,6 +257,7 @@ std::string KeyName(int key) {
     case kKeyCtrlEnd: return "Ctrl-End";
     case kKeyCtrlPgDn: return "Ctrl-PgDn";
     case kKeyShiftF1: return "Shift-F1";
+    case kKeyAltE: return "Alt-E";
     case kKeyF11: return "F11";
     case kKeyF12: return "F12";
     case kKeyShiftTab: return "Shift-Tab";

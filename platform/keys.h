@@ -21,6 +21,7 @@ enum Key : int {
   kKeyF1 = 130, kKeyF2 = 131, kKeyF3 = 132, kKeyF4 = 133, kKeyF5 = 134,
   kKeyF6 = 135, kKeyF7 = 136, kKeyF8 = 137, kKeyF9 = 138, kKeyF10 = 139,
   kKeyShiftF1 = 140,  // help on the field under the cursor
+  kKeyAltE = 141,     // explain the calculated amounts of the screen
   kKeyCtrlF4 = 153,
   kKeyHome = 170, kKeyUp = 171, kKeyPgUp = 172, kKeyLeft = 173, kKeyRight = 174,
   kKeyEnd = 175, kKeyDown = 176, kKeyPgDn = 177, kKeyIns = 178, kKeyDel = 179,

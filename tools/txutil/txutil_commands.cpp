@@ -32,6 +32,7 @@
 #include "tools/txutil/txutil_show.h"
 #include "tools/txutil/txutil_status.h"
 #include "tools/txutil/txutil_whatif.h"
+#include "tools/txutil/txutil_explain.h"
 
 namespace txutil {
 
@@ -247,6 +248,10 @@ const Command kCommands[] = {
     {"copy", "DIR REF NEWREF", 3, 3, Copy, "copy return REF whole (screens, taxpayer record, remarks) as return NEWREF"},
     {"diff", "DIR REF1 REF2 [--json]", 3, 4, Diff,
      "every form line in which two calculated returns differ, and the difference in tax, refund and owed"},
+    // explaining a line
+    {"explain", "DIR REF [LINE] [--depth N]", 2, 5, Explain,
+     "how the calculation makes LINE (as export --named names it, T.deduction) of return REF, as a tree;"
+     " without LINE every amount it sets"},
 };
 
 // What "txutil help COMMAND" adds to the command's line of the usage.
@@ -344,6 +349,14 @@ const CommandHelp kHelp[] = {
      "is compared against blanks. Both returns must be calculated since their last change (run\n"
      "txutil calc first); otherwise the return is named and the exit status is 1. --json writes\n"
      "the same as one JSON document. Nothing is written to DIR.\n"},
+    {"explain",
+     "Calculates return REF of DIR in memory, writing nothing, and prints how LINE is made: its\n"
+     "rule with the values in place, then each amount it came from, indented below it, down to\n"
+     "the amounts typed on the screens (an amount met a second time says \"(above)\"). LINE is a\n"
+     "field as export --named names it: CODE.field for a form kept once (T.deduction, AM.agi),\n"
+     "CODE.LETTER.field for one kept several times (W2.A.wages). Without LINE every amount the\n"
+     "calculation sets is listed with its rule. A return changed since its last calculation is\n"
+     "explained as txutil calc would calculate it, and says so (docs/explain.md).\n"},
 };
 
 // How DIR is recognised as left out: a command of DIR alone, of DIR and reference numbers (a
@@ -354,6 +367,7 @@ enum class DirRule { kAlone, kBeforeReferences, kBeforeFile };
 DirRule RuleOf(const std::string& name) {
   if (name == "export" || name == "calc" || name == "show" || name == "print") return DirRule::kBeforeReferences;
   if (name == "copy" || name == "diff") return DirRule::kBeforeReferences;  // what-if copies
+  if (name == "explain") return DirRule::kBeforeReferences;  // REF, then LINE
   if (name == "import") return DirRule::kBeforeFile;
   return DirRule::kAlone;
 }
@@ -361,7 +375,8 @@ DirRule RuleOf(const std::string& name) {
 // An option: "--x", or print's "-o". The options that take the argument after them as their value.
 bool IsOption(const std::string& s) { return (s.size() > 2 && s.compare(0, 2, "--") == 0) || s == "-o"; }
 bool TakesValue(const std::string& s) {
-  return s == "--form" || s == "--pages" || s == "-o" || s == "--png";  // --png: print's image files
+  return s == "--form" || s == "--pages" || s == "-o" || s == "--png" ||  // --png: print's image files
+         s == "--depth";                                                     // explain's levels
 }
 
 // The arguments that are not options.
@@ -405,6 +420,7 @@ bool ArgumentsHold(const std::string& name, const Args& rest) {
     case DirRule::kBeforeReferences:
       if (name == "show" && plain.size() != 2) return false;
       if ((name == "copy" || name == "diff") && plain.size() != 3) return false;  // what-if copies
+      if (name == "explain") return (plain.size() == 2 || plain.size() == 3) && IsDigits(plain[1]);
       return std::all_of(plain.begin() + 1, plain.end(), [](const std::string& p) {
         return !p.empty() && p.size() <= 5 && IsDigits(p) && std::stoi(p) >= 1;
       });
