@@ -17,6 +17,8 @@
 #include "bench/full_return.h"
 #include "bench/stored_forms.h"
 #include "calc/calculate.h"
+#include "calc/explain.h"
+#include "calc/trail.h"
 #include "console/video.h"
 #include "lio/lio.h"
 #include "platform/file.h"
@@ -180,6 +182,26 @@ BENCHMARK(BM_FullReturn)
     ->ArgNames({"memory", "changed"})
     ->Unit(benchmark::kMicrosecond);
 
+// The trail of the explanation: the full return calculated in memory, unchanged, with the
+// trail recorded (arg 1) or not (arg 0): what recording adds to CALC's time.
+void BM_FullReturnTrail(benchmark::State& state) {
+  const bool recording = state.range(0) != 0;
+  Dir dir(true, bench::FullReturnsFile(1, 1));
+  AddOtherFormsTo(1);
+  calc::CalculateReturn();
+  RequireFixedPoint(state);
+  for (auto _ : state) {
+    if (recording) {
+      calc::trail::Recording on;
+      calc::CalculateReturn();
+    } else {
+      calc::CalculateReturn();
+    }
+  }
+  state.counters["steps"] = static_cast<double>(recording ? calc::trail::Recorded().StepCount() : 0);
+}
+BENCHMARK(BM_FullReturnTrail)->Arg(0)->Arg(1)->ArgName("recording")->Unit(benchmark::kMicrosecond);
+
 // A handler for every form that changes one slot of each instance it computes, so that the
 // calculation writes back every single instance of the return: the cost of the write-back
 // when everything changed, whatever the forms' real handlers compute.
@@ -213,6 +235,37 @@ BENCHMARK(BM_FullReturnEveryInstanceChanged)->Arg(0)->Arg(1)->ArgName("memory")-
 // Form 1040 pages, the invoice), so the returns are spread over four directories of 2,500.
 constexpr int kReturns = 10000;
 constexpr int kDirs = 4;
+constexpr int kReturnsPerDir = kReturns / kDirs;
+
+// Opening the explanation box on the full return (ref 1) in a directory on disk holding as
+// many returns as one directory of the 10,000 does (2,500: a data file holds at most 32,767
+// records): the trail recorded by a calculation that writes nothing, everything put back, and
+// Form 1040 line 34 explained.
+void BM_ExplainBox(benchmark::State& state) {
+  Dir dir(false, bench::FullReturnsFile(1, 1));
+  AddOtherFormsTo(1);
+  for (int32_t ref = 2; ref <= kReturnsPerDir; ++ref) {
+    AddTaxpayer(ref, ref % 3 == 0 ? '2' : '1');
+    AddW2('A', 'T', 3000000 + ref);
+  }
+  store::Nav().reference = 1;
+  store::GetTp();
+  calc::CalculateReturn();
+  RequireFixedPoint(state);
+  calc::trail::Place line34;
+  std::string why;
+  calc::PlaceOfName("T.deduction", &line34, &why);
+  size_t inputs = 0;
+  for (auto _ : state) {
+    calc::RecordTrail();
+    const calc::Explanation e = calc::Explain(calc::trail::Recorded(), line34);
+    inputs = e.inputs.size();
+    benchmark::DoNotOptimize(e.value);
+  }
+  state.counters["inputs"] = static_cast<double>(inputs);
+}
+
+BENCHMARK(BM_ExplainBox)->Unit(benchmark::kMillisecond);
 
 Dir* Batch() {
   static Dir* dir = nullptr;

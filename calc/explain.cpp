@@ -183,7 +183,17 @@ std::string RuleText(const trail::Trail& t, const trail::Step& s) {
   } else {
     const char* join = " + ";
     switch (s.op) {
-      case trail::Op::kCopy: pattern = "carried: {=}"; break;
+      case trail::Op::kCopy:
+        pattern = "carried: {=}";
+        if (s.input_count == 1 && in[0].place.kind != trail::Place::kFigure) {
+          const PlaceName from = NameOf(Resolve(t, in[0].place));
+          if (!from.code.empty()) {
+            pattern = "carried from " + from.code + (from.letter != ' ' ? std::string(" ") + from.letter : "") + ": {=}";
+          } else if (from.form == "shared amount") {
+            pattern = "carried from " + from.line + ": {=}";
+          }
+        }
+        break;
       case trail::Op::kDifference:
       case trail::Op::kDifferenceNonNeg: join = " - "; break;
       case trail::Op::kPerMille: pattern = "{p} of {1} = {=}"; break;

@@ -59,9 +59,21 @@ Place SummaryPlace(int k) {
 }
 
 void Trail::Clear() {
+  // The vectors keep their room from one recording to the next.
   steps_.clear();
   inputs_.clear();
   latest_.clear();
+  indexed_ = false;
+  if (steps_.capacity() < 4096) steps_.reserve(4096);
+  if (inputs_.capacity() < 16384) inputs_.reserve(16384);
+}
+
+void Trail::Index() const {
+  if (indexed_) return;
+  latest_.clear();
+  latest_.reserve(steps_.size());
+  for (uint32_t i = 0; i < steps_.size(); ++i) latest_[steps_[i].target.Key()] = i;
+  indexed_ = true;
 }
 
 void Trail::Add(const Place& target, int32_t value, Op op, const Input* inputs, size_t n, const char* rule,
@@ -75,16 +87,18 @@ void Trail::Add(const Place& target, int32_t value, Op op, const Input* inputs, 
   s.first_input = static_cast<uint32_t>(inputs_.size());
   s.input_count = static_cast<uint32_t>(n);
   inputs_.insert(inputs_.end(), inputs, inputs + n);
-  latest_[target.Key()] = static_cast<uint32_t>(steps_.size());
   steps_.push_back(s);
+  indexed_ = false;
 }
 
 const Step* Trail::Find(const Place& p) const {
+  Index();
   auto it = latest_.find(p.Key());
   return it == latest_.end() ? nullptr : &steps_[it->second];
 }
 
 std::vector<const Step*> Trail::Latest() const {
+  Index();
   std::vector<uint32_t> order;
   order.reserve(latest_.size());
   for (const auto& [key, index] : latest_) order.push_back(index);
@@ -133,9 +147,18 @@ void ShareSlot(int k, int slot) {
   detail::SetSharedIn(k, Op::kCopy, &from, 1, nullptr, 0);
 }
 
+namespace {
+// The inputs of a sum being collected: one vector kept from step to step.
+std::vector<Input>& Scratch() {
+  static std::vector<Input> in;
+  in.clear();
+  return in;
+}
+}  // namespace
+
 void SumRange(int slot, int first, int last, const char* rule) {
   if (!On()) return;
-  std::vector<Input> in;
+  std::vector<Input>& in = Scratch();
   for (int n = first; n <= last; ++n) {
     if (store::CurrentBuf().numeric[n] != 0) in.push_back(detail::LineOf(n));
   }
@@ -144,7 +167,7 @@ void SumRange(int slot, int first, int last, const char* rule) {
 
 void SumLines(int slot, std::initializer_list<int> slots, const char* rule) {
   if (!On()) return;
-  std::vector<Input> in;
+  std::vector<Input>& in = Scratch();
   for (int n : slots) {
     if (store::CurrentBuf().numeric[n] != 0) in.push_back(detail::LineOf(n));
   }

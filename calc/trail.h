@@ -84,9 +84,12 @@ class Trail {
   size_t StepCount() const { return steps_.size(); }
 
  private:
+  void Index() const;
   std::vector<Step> steps_;
   std::vector<Input> inputs_;
-  std::unordered_map<uint64_t, uint32_t> latest_;
+  // The last step of each place, made when first asked for: recording only appends.
+  mutable std::unordered_map<uint64_t, uint32_t> latest_;
+  mutable bool indexed_ = false;
 };
 
 // The trail being recorded into (and, after the recording, the one recorded).

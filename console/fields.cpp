@@ -166,6 +166,11 @@ const int kFieldTerminators[] = {
 
 FieldState& Fields() { return g_fields; }
 
+namespace {
+bool (*g_explain)() = nullptr;
+}  // namespace
+void SetExplainHandler(bool (*explain)()) { g_explain = explain; }
+
 void ResetFields() { g_fields = FieldState{}; }
 
 bool DecodeField(int n) {
@@ -257,9 +262,12 @@ int EditField(const int* terminators) {
     const uint8_t attr = Con().text_colour;
     // Shift-F1 while the field is edited shows its help.
     bool (*const outer_help)() = Con().help_key;
+    bool (*const outer_explain)() = Con().explain_key;
     Con().help_key = ShowCurrentFieldHelp;
+    Con().explain_key = g_explain;
     InputLine(f.cur.column, f.cur.row, f.edit_buffer, len, terminators, f.cur.upper ? "npu" : "np");
     Con().help_key = outer_help;
+    Con().explain_key = outer_explain;
     const int key = Con().last_key;
     if (key == kKeyEsc) f.edit_buffer.clear();
     f.entered_length = static_cast<int>(f.edit_buffer.size());

@@ -62,6 +62,9 @@ bool IsNumericField();  // the current field
 // Edits the current field (made current by the caller) and stores the result; returns the
 // key that ended the edit.
 int EditField(const int* terminators);
+// What Alt-E does while a field is edited (the edit goes on after it): the shell's
+// explanation of the screen's calculated amounts; false from it, or none, beeps.
+void SetExplainHandler(bool (*explain)());
 // Shows the current field: mode 1 shows a numeric zero as "0", modes 0 and 2 as blanks;
 // mode 2 shows nothing when the formatted text is all blanks.
 void DisplayField(int mode);

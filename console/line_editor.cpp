@@ -49,6 +49,11 @@ bool EditLine(std::string& text, int n, const int* terms, const char* cls) {
       if (!Con().help_key || !Con().help_key()) Beep();
       continue;
     }
+    // So does the explanation of the screen's amounts.
+    if (key == kKeyAltE && !IsTerminator(terms, key)) {
+      if (!Con().explain_key || !Con().explain_key()) Beep();
+      continue;
+    }
     if (IsTerminator(terms, key) || key == kKeyEnter) {
       Con().last_key = key;
       break;

@@ -61,6 +61,9 @@ struct ConsoleState {
   std::string waiting_text;
   // Called by the line editor for Shift-F1 (the field help); false or none: the key beeps.
   bool (*help_key)() = nullptr;
+  // Called by the line editor for Alt-E (the explanation of the screen's calculated amounts);
+  // false or none: the key beeps.
+  bool (*explain_key)() = nullptr;
   // The lines of the help box on the screen, empty when none is open.
   std::vector<std::string> help_lines;
   // Texts of "today", made at start-up.

@@ -79,6 +79,10 @@ const std::vector<Case> kSequences = {
     {"tmux", "\x1b[1;2P", kKeyShiftF1}, {"linux", "\x1b[25~", kKeyShiftF1},
     {"rxvt", "\x1b[25~", kKeyShiftF1}, {"rxvt", "\x1b[11;2~", kKeyShiftF1},
     {"fallback", "\x1bh", kKeyShiftF1}, {"fallback", "\x1bH", kKeyShiftF1},
+
+    // Alt-E, the explanation of a screen's amounts: the ESC prefix every terminal sends for
+    // Alt, and Ctrl-E where Alt does not arrive.
+    {"xterm", "\x1b" "e", kKeyAltE}, {"tmux", "\x1b" "E", kKeyAltE}, {"fallback", "\x05", kKeyAltE},
 };
 
 TEST(KeyDecoder, EveryTerminalSequenceGivesItsKey) {

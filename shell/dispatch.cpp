@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calc/compare_screen.h"  // what-if: the comparison window
+#include "shell/explain_box.h"       // Alt-E: the explanation box
 #include "console/boxes.h"
 #include "console/keyboard.h"
 #include "console/paint.h"
@@ -232,6 +233,7 @@ void Startup(const std::vector<std::string>& argv, platform::Terminal* terminal)
   console::SetReturnLineSource(store::ReturnLine);
   store::SetReturnCompare(calc::CompareReturnsWindow);  // what-if: F4 in the taxpayer window
   InstallFieldHelp();  // field help: Shift-F1 on an entry field
+  InstallExplain();    // Alt-E: the explanation of the screen's calculated amounts
   console::Con().terminate = TerminateHook;
   // Program path: the form printer restarts the program by it.
   nav.program_path = argv.empty() ? "taxdesk" : argv[0];

@@ -17,6 +17,7 @@
 #include "print/print_lists.h"
 #include "screens/screen_ids.h"
 #include "screens/screens.h"
+#include "shell/explain_box.h"
 #include "shell/keywait.h"
 #include "shell/menu.h"
 #include "shell/screen_table.h"
@@ -364,6 +365,10 @@ int ScreenLoop() {
           ++nav.current;
           return 1;
         }
+        break;
+      case console::kKeyAltE:
+        // On a screen without entry fields (while a field is edited the field editor calls it).
+        if (!ExplainScreen()) console::Beep();
         break;
       default:
         console::Beep();

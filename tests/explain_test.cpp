@@ -21,6 +21,7 @@
 #include "store/nav.h"
 #include "store/screen_records.h"
 #include "store/taxpayer.h"
+#include "tests/itemized_return.h"
 #include "tests/stored_instances.h"
 #include "tools/txutil/txutil_commands.h"
 
@@ -29,23 +30,7 @@ namespace {
 using calc::trail::Place;
 
 constexpr int kFullReturns = 2;
-constexpr int32_t kItemizedRef = 50;
-
-// Return 50: married filing jointly, 150,000 of wages, medical 20,000, taxes 8,000 and
-// mortgage interest 12,000 on Schedule A. AGI 150,000: the medical floor 11,250 leaves 8,750;
-// the limitation: 3 % of the 50,000 over 100,000 = 1,500 (less than 80 % of 20,000), so line 26
-// is 28,750 - 1,500 = 27,250.
-std::string ItemizedReturn() {
-  return "{\"reference\": 50,\n"
-         "\"TPI\": {\"search_key\": \"JONES\", \"names\": \"AL AND BEA JONES\", \"filing_status\": \"2\", "
-         "\"taxpayer_ssn\": \"222-33-4444\", \"spouse_ssn\": \"555-66-7777\", \"taxpayer_label_name\": \"AL\", "
-         "\"spouse_label_name\": \"BEA\"},\n"
-         "\"E\": {\"line6a_yourself\": \"Y\", \"line6b_spouse\": \"Y\"},\n"
-         "\"W2\": {\"A\": {\"owner\": \"T\", \"wages\": \"150000.00\", \"federal_withheld\": \"30000.00\"}},\n"
-         "\"AM\": {\"medical_1\": \"20000\"},\n"
-         "\"AT\": {\"real_estate_taxes\": \"8000\"},\n"
-         "\"AI\": {\"mortgage_1098\": \"12000\"}}";
-}
+constexpr int32_t kItemizedRef = scenario::kItemizedRef;
 
 std::map<std::string, std::vector<uint8_t>> DataFiles(const std::string& dir) {
   std::map<std::string, std::vector<uint8_t>> files;
@@ -89,7 +74,7 @@ class Explain : public ::testing::Test {
     std::string out, err;
     ASSERT_EQ(txutil::Run({"init", dir_}, out, err), 0) << err;
     std::string file = bench::FullReturnsFile(1, kFullReturns);
-    file.insert(file.rfind("\n]}"), ",\n" + ItemizedReturn());
+    file.insert(file.rfind("\n]}"), ",\n" + scenario::ItemizedReturn());
     const std::string path = dir_ + "/.returns.json";
     platform::WriteSmallFile(path, std::vector<uint8_t>(file.begin(), file.end()), true);
     ASSERT_EQ(txutil::Run({"import", dir_, path}, out, err), 0) << err;

@@ -14,6 +14,7 @@
 
 #include "lio/lio.h"
 #include "store/data_files.h"
+#include "store/fresh.h"
 #include "store/nav.h"
 #include "store/screen_records.h"
 
