@@ -260,7 +260,13 @@ void RefundOrOwed() {
                "overpaid {1} - refunded {2} = {=}");
     Sum(sum::kAppliedTo1992) = Slot(b::kAppliedTo1992);
     trail::ShareSlot(sum::kAppliedTo1992, b::kAppliedTo1992);
+    trail::Rule(b::kAmountOwed, "none: the payments {2} are more than the tax {1} and penalty {3}",
+                {Line(b::kTotalTax), Line(b::kTotalPayments), Line(b::kPenalty)});
   } else {
+    for (int n : {b::kOverpaid, b::kRefund, b::kAppliedTo1992}) {
+      trail::Rule(n, "none: the tax {1} and penalty {3} are not less than the payments {2}",
+                  {Line(b::kTotalTax), Line(b::kTotalPayments), Line(b::kPenalty)});
+    }
     Slot(b::kAmountOwed) = Clamp(d);
     trail::Rule(b::kAmountOwed, "total tax {1} - payments {2} + penalty {3} = {=}",
                 {Line(b::kTotalTax), Line(b::kTotalPayments), Line(b::kPenalty)});

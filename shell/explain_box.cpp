@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "calc/summary.h"
 #include "console/boxes.h"
 #include "console/field_desc.h"
 #include "console/fields.h"
@@ -307,10 +308,33 @@ BoxRows ExplanationRows(const calc::Explanation& e, int width) {
   return r;
 }
 
-bool ExplainScreen() {
+std::vector<ScreenAmount> BottomLineAmounts() {
+  struct Line {
+    int k;
+    const char* label;
+  };
+  const Line lines[] = {
+      {calc::sum::kAgi, "Adjusted gross income (Form 1040 line 31)"},
+      {calc::sum::kTaxableIncome, "Taxable income (line 37; below zero as it is)"},
+      {calc::sum::kTotalTax, "Total tax (line 53)"},
+      {calc::sum::kTotalPayments, "Total payments (line 60)"},
+      {calc::sum::kOwedLessRefunded, "Amount you owe less the refund (line 64 less line 62)"},
+  };
+  std::vector<ScreenAmount> out;
+  for (const Line& l : lines) {
+    ScreenAmount a;
+    a.place = calc::trail::SummaryPlace(l.k);
+    a.label = l.label;
+    a.shown = store::Summary()[l.k];
+    out.push_back(std::move(a));
+  }
+  return out;
+}
+
+namespace {
+
+bool ExplainAmounts(std::vector<ScreenAmount> amounts) {
   if (store::Nav().reference == 0) return false;
-  std::vector<ScreenAmount> amounts = CalculatedAmountsOfScreen();
-  if (amounts.empty()) return false;
   std::vector<std::string> notes;
   if (store::TaxpayerBuf().text[store::tp::kCalcStatus] == 'C') {
     notes.push_back("The return changed since its last calculation: these are the amounts CALC will make.");
@@ -323,6 +347,18 @@ bool ExplainScreen() {
   box.Run();
   return true;
 }
+
+}  // namespace
+
+bool ExplainScreen() {
+  std::vector<ScreenAmount> amounts = CalculatedAmountsOfScreen();
+  // A screen without calculated amounts of its own (the taxpayer information) offers the
+  // return's bottom lines.
+  if (amounts.empty()) amounts = BottomLineAmounts();
+  return ExplainAmounts(std::move(amounts));
+}
+
+bool ExplainBottomLines() { return ExplainAmounts(BottomLineAmounts()); }
 
 void InstallExplain() { console::SetExplainHandler(ExplainScreen); }
 

@@ -34,9 +34,15 @@ struct BoxRows {
 BoxRows ListRows(const std::vector<ScreenAmount>& amounts, int width);
 BoxRows ExplanationRows(const calc::Explanation& e, int width);
 
-// Alt-E: records the trail of the selected return and runs the box until it is closed; false
-// (the key beeps) without a return or without a calculated amount on the screen.
+// The bottom lines of the return (adjusted gross income, taxable income, total tax, payments,
+// owed less refunded) as the entries of the list, for a screen without calculated amounts.
+std::vector<ScreenAmount> BottomLineAmounts();
+
+// Alt-E: records the trail of the selected return and runs the box until it is closed, on the
+// screen's calculated amounts or else the bottom lines; false (the key beeps) without a return.
 bool ExplainScreen();
+// Alt-E on a page without fields (the calculation screen): the return's bottom lines.
+bool ExplainBottomLines();
 
 // Makes Alt-E work on the data-entry screens (while a field is edited and on a screen without
 // entry fields).

@@ -7,6 +7,7 @@
 #include "console/video.h"
 #include "print/driver.h"
 #include "print/print_lists.h"
+#include "shell/explain_box.h"
 #include "shell/menu.h"
 #include "store/nav.h"
 #include "shell/screen_table.h"
@@ -106,6 +107,10 @@ int KeyWait(int mask) {
           ++nav.current;
           return 1;
         }
+        break;
+      case console::kKeyAltE:
+        // The explanation of the return's bottom lines (the calculation screen shows them).
+        if (!ExplainBottomLines()) console::Beep();
         break;
       default:
         console::Beep();
