@@ -109,6 +109,7 @@ void Vehicle(int v, int64_t& mileage) {
                   f::kDepreciableBasis1, f::kActualTotal1, f::kDepreciation1, f::kBusinessPart1, f::kVehicleTotal1,
                   f::kNetRentals1}) {
       V(v, n) = 0;
+      trail::Rule(n + kVehicleStep * v, "none: this vehicle goes by the mileage rate");
     }
   }
 }
@@ -146,8 +147,8 @@ void Compute() {
   trail::Set(f::kLine8A, Op::kDifference, {Line(f::kTotalA), Line(f::kReimbursedA)},
              "expenses {1} - reimbursed {2} = {=}");
   Slot(f::kExcessReimbursements) = NonNeg(Sub(0, Slot(f::kLine8A)));
-  trail::Set(f::kExcessReimbursements, Op::kDifferenceNonNeg, {trail::Figure(0, "zero"), Line(f::kLine8A)},
-             "the part of line 8 {2} below zero, as wages: {=}");
+  trail::Set(f::kExcessReimbursements, Op::kDifferenceNonNeg, {Line(f::kReimbursedA), Line(f::kTotalA)},
+             "reimbursed {1} - expenses {2} = {=}, not below zero");
   Slot(f::kLine10A) = NonNeg(Slot(f::kLine8A));
   trail::Set(f::kLine10A, Op::kDifferenceNonNeg, {Line(f::kLine8A)}, "line 8 {1}, not below zero: {=}");
   Slot(f::kLine8B) = NonNeg(Sub(Slot(f::kTotalB), Slot(f::kReimbursedB)));
