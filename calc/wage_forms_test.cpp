@@ -3,14 +3,19 @@
 // supplemental schedule and the client invoice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "calc/arith.h"
+#include "calc/calculate.h"
+#include "calc/calculated_return_testing.h"
+#include "calc/explain.h"
 #include "calc/framework.h"
 #include "calc/summary.h"
+#include "calc/trail.h"
 #include "calc/wages.h"
 #include "console/video.h"
 #include "screens/area_4137a.h"
@@ -18,6 +23,7 @@
 #include "screens/area_w020.h"
 #include "screens/area_w080.h"
 #include "screens/area_w090.h"
+#include "store/export_named.h"
 #include "store/nav.h"
 #include "store/screen_records.h"
 #include "store/taxpayer.h"
@@ -371,6 +377,115 @@ TEST_F(WageForms, ClientInvoiceTotal) {
     EXPECT_EQ(Slot(inv::kTotal), c.total);
   }
   EXPECT_EQ(inv::kCharge4, 24);
+}
+
+// The trail of the wage forms through the complete calculation.
+class WageFormsTrail : public CalculatedReturnTest {
+ protected:
+  int32_t StoredAt(const trail::Place& p) {
+    return p.kind == trail::Place::kSummary ? StoredSum(p.slot) : Stored(p.IdText().c_str(), p.slot);
+  }
+  // The inputs of the step of place p, as (place, value); empty without a step.
+  std::vector<std::pair<std::string, int32_t>> InputsOf(const trail::Place& p) {
+    std::vector<std::pair<std::string, int32_t>> out;
+    const trail::Trail& t = trail::Recorded();
+    const trail::Step* s = t.Find(p);
+    if (!s) return out;
+    for (uint32_t i = 0; i < s->input_count; ++i) {
+      const trail::Input& in = t.InputsOf(*s)[i];
+      std::string where = in.place.kind == trail::Place::kFigure   ? "figure"
+                          : in.place.kind == trail::Place::kSummary ? "Summary " + std::to_string(in.place.slot)
+                                                                    : in.place.IdText() + " " + std::to_string(in.place.slot);
+      out.emplace_back(where, in.value);
+    }
+    return out;
+  }
+};
+
+// Three W-2s (the first withholding more social security tax than the 1991 maximum, with
+// social security tips), W-2 totals on file with other social security tax typed, and the
+// taxpayer's Form 4137 only: every step holds and equals what the calculation stored; each
+// owner's totals are made of the W-2s' amounts in cents, the capped withholding standing as the
+// maximum; the spouse's tips, with no Form 4137, are none.
+TEST_F(WageFormsTrail, TheTotalsComeFromEachW2AndEveryStepEqualsWhatIsStored) {
+  namespace t = screens::area_w012;
+  namespace f = screens::area_4137a;
+  Taxpayer('2');
+  Put(InstanceId(form::kW2, 'A'),
+      {{12, 4000025}, {5, 4000025}, {6, 30000}, {1, 400000}, {16, 4000025}, {3, 58000}}, {{1, "A"}, {2, "T"}});
+  Put(InstanceId(form::kW2, 'B'), {{12, 2000040}, {5, 2000040}, {1, 124002}}, {{1, "B"}, {2, "T"}});
+  Put(InstanceId(form::kW2, 'C'), {{12, 1000000}, {5, 1000000}, {1, 62000}}, {{1, "C"}, {2, "S"}});
+  Put(InstanceId(form::kW2Totals), {{t::kTpOtherSs, 100}});
+  Put(InstanceId(form::k4137, 'T'), {{f::kTipsReceived, 3000}, {f::kTipsReported, 500}}, {{f::kOwner, "T"}});
+  CalculateReturn();
+  ASSERT_TRUE(RecordTrail());
+  const trail::Trail& tr = trail::Recorded();
+  // The places of the W-2, the W-2 totals and Form 4137, and the Summary entries they write.
+  std::vector<int> shared = {sum::kExcessSsWithheld};
+  for (int p = 0; p < 2; ++p) {
+    shared.push_back(sum::kLine7Wages[p]);
+    for (const sum::OwnerPair& k : kW2Summary) shared.push_back(k[p]);
+    for (const sum::OwnerPair& k : {sum::kUnreportedTips, sum::kTipsSubjectToSs, sum::kSsTaxOnTips,
+                                    sum::kTipsSubjectToMedicare, sum::kMedicareTaxOnTips}) {
+      shared.push_back(k[p]);
+    }
+  }
+  auto ours = [&shared](const trail::Place& p) {
+    if (p.kind == trail::Place::kSummary) return std::find(shared.begin(), shared.end(), p.slot) != shared.end();
+    const std::string id = p.IdText();
+    return id.rfind("W010", 0) == 0 || id.rfind("W012", 0) == 0 || id.rfind("4137A", 0) == 0;
+  };
+  size_t steps = 0;
+  for (const trail::Step* s : tr.Latest()) {
+    if (!ours(s->target)) continue;
+    ++steps;
+    const trail::Input* in = tr.InputsOf(*s);
+    EXPECT_TRUE(trail::Holds(*s, in)) << RuleText(tr, *s);
+    EXPECT_EQ(s->value, StoredAt(s->target)) << s->target.IdText() << " " << s->target.slot << ": " << RuleText(tr, *s);
+    for (uint32_t i = 0; i < s->input_count; ++i) {
+      if (in[i].place.kind != trail::Place::kFigure) {
+        EXPECT_EQ(in[i].value, StoredAt(in[i].place)) << RuleText(tr, *s);
+      }
+    }
+  }
+  EXPECT_GT(steps, shared.size());
+  // Every amount the W-2 totals and Form 4137 show that is not 0 has its step.
+  for (const char* id6 : {"W012  ", "4137AT"}) {
+    const store::NamedForm* form = store::NamedFormOfId(std::string(id6, 5));
+    ASSERT_NE(form, nullptr);
+    for (const store::NamedPage& page : form->pages) {
+      for (const store::NamedField& field : page.fields) {
+        if (!field.numeric || !field.shown_only) continue;
+        const trail::Place p = trail::SlotPlace(id6, field.slot);
+        if (StoredAt(p) != 0) {
+          EXPECT_NE(tr.Find(p), nullptr) << page.code << "." << field.name;
+        }
+      }
+    }
+  }
+  using Inputs = std::vector<std::pair<std::string, int32_t>>;
+  // 3,310.80 (the cap of W-2 A) + 1,240.02 = 4,550.82.
+  EXPECT_EQ(InputsOf(trail::SummaryPlace(sum::kSsWithheld.taxpayer)),
+            (Inputs{{"figure", kMaxSocialSecurityCents}, {"W010 B 1", 124002}}));
+  EXPECT_EQ(StoredSum(sum::kSsWithheld.taxpayer), 4551);
+  // Social security wages and tips: the wages and tips of W-2 A and the wages of W-2 B.
+  EXPECT_EQ(InputsOf(trail::SummaryPlace(sum::kSsWages.taxpayer)),
+            (Inputs{{"W010 A 5", 4000025}, {"W010 A 6", 30000}, {"W010 B 5", 2000040}}));
+  EXPECT_EQ(InputsOf(trail::SummaryPlace(sum::kW2Wages.spouse)), (Inputs{{"W010 C 12", 1000000}}));
+  EXPECT_EQ(tr.Find(trail::SummaryPlace(sum::kW2Wages.spouse))->op, trail::Op::kDollars);
+  EXPECT_EQ(InputsOf(trail::SummaryPlace(sum::kLine7Wages.taxpayer)),
+            (Inputs{{"Summary 136", 60001}, {"Summary 148", 2500}, {"Summary 76", 0}}));
+  // Excess social security: 4,551 + 100 typed - 3,311 = 1,340, handed on as the total's copy.
+  EXPECT_EQ(Stored(InstanceId(form::kW2Totals), t::kTotalExcess), 1340);
+  EXPECT_EQ(InputsOf(trail::SummaryPlace(sum::kExcessSsWithheld)), (Inputs{{"W012   39", 1340}}));
+  EXPECT_EQ(InputsOf(trail::SlotPlace("W012  ", t::kTpExcessSs)), (Inputs{{"W012   59", 4651}, {"W012   60", 3311}}));
+  // The spouse has no Form 4137: no line of it, and none of the tips.
+  EXPECT_EQ(tr.Find(trail::SlotPlace("4137AS", f::kSsMaximum)), nullptr);
+  const trail::Step* tips = tr.Find(trail::SummaryPlace(sum::kUnreportedTips.spouse));
+  ASSERT_NE(tips, nullptr);
+  EXPECT_EQ(tips->value, 0);
+  EXPECT_EQ(InputsOf(trail::SlotPlace("4137AT", f::kMedicareTax)),
+            (Inputs{{"figure", 145}, {"4137AT 36", 2500}, {"figure", 10000}}));
 }
 
 }  // namespace

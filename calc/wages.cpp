@@ -4,6 +4,7 @@
 #include "calc/wages.h"
 
 #include <cstring>
+#include <vector>
 
 #include "calc/arith.h"
 #include "calc/calc_state.h"
@@ -11,6 +12,7 @@
 #include "calc/framework.h"
 #include "calc/instance.h"
 #include "calc/summary.h"
+#include "calc/trail.h"
 #include "console/handler.h"
 #include "screens/area_w010.h"
 #include "store/nav.h"
@@ -44,6 +46,61 @@ int64_t ThisW2(int k, int p, int owner) { return p == owner ? Slot(kW2FirstSlot 
 int64_t RoundedDollars(int64_t cents) { return cents >= 0 ? (cents + 50) / 100 : (cents - 50) / 100; }
 int32_t TotalDollars(int64_t cents) { return FitAmount(RoundedDollars(cents), kRemarkW2TotalTooLarge); }
 
+// While the trail is recorded: the amounts in cents of each W-2 the complete calculation has
+// added so far, by amount and owner, the inputs of the totals' steps. Emptied by code 11.
+std::vector<trail::Input>& TotalInputs(int k, int p) {
+  static std::vector<trail::Input> inputs[kW2Amounts][2];
+  return inputs[k][p];
+}
+// This W-2's amounts as inputs of the owner's totals. The capped withholding and the social
+// security wages and tips are worked out again by every calculation and not kept with a W-2
+// that was never saved from its screen (an imported one): they are given by the typed amounts
+// they come from, the maximum standing for withholding above it.
+void AddTotalInputs(int owner) {
+  auto add = [owner](int k, const trail::Input& in) {
+    if (in.value != 0) TotalInputs(k, owner).push_back(in);
+  };
+  for (int k = 0; k < kW2Amounts; ++k) {
+    const int slot = kW2FirstSlot + k;
+    if (slot == kCappedSsSlot) {
+      add(k, Slot(w2::kSsWithheld) <= Slot(kMaxSsSlot)
+                 ? trail::Line(w2::kSsWithheld)
+                 : trail::Figure(Slot(kMaxSsSlot), "the 1991 maximum of one W-2's social security tax"));
+    } else if (slot == kCappedMedicareSlot) {
+      add(k, Slot(w2::kMedicareWithheld) <= Slot(kMaxMedicareSlot)
+                 ? trail::Line(w2::kMedicareWithheld)
+                 : trail::Figure(Slot(kMaxMedicareSlot), "the 1991 maximum of one W-2's Medicare tax"));
+    } else if (slot == kSsWagesTipsSlot) {
+      add(k, trail::Line(w2::kSsWages));
+      add(k, trail::Line(w2::kSsTips));
+    } else {
+      add(k, trail::Line(slot));
+    }
+  }
+}
+
+const char* const kTotalRule[kW2Amounts][2] = {
+    {"your advance EIC payments of the W-2 forms, in dollars: {=}",
+     "spouse's advance EIC payments of the W-2 forms, in dollars: {=}"},
+    {"your federal tax withheld on the W-2 forms, in dollars: {=}",
+     "spouse's federal tax withheld on the W-2 forms, in dollars: {=}"},
+    {"your wages of the W-2 forms, in dollars: {=}", "spouse's wages of the W-2 forms, in dollars: {=}"},
+    {"your church employee income of the W-2 forms, in dollars: {=}",
+     "spouse's church employee income of the W-2 forms, in dollars: {=}"},
+    {"your social security tax withheld, capped per W-2, in dollars: {=}",
+     "spouse's social security tax withheld, capped per W-2, in dollars: {=}"},
+    {"your social security wages and tips of the W-2 forms, in dollars: {=}",
+     "spouse's social security wages and tips of the W-2 forms, in dollars: {=}"},
+    {"your Medicare wages and tips of the W-2 forms, in dollars: {=}",
+     "spouse's Medicare wages and tips of the W-2 forms, in dollars: {=}"},
+    {"your Medicare tax withheld, capped per W-2, in dollars: {=}",
+     "spouse's Medicare tax withheld, capped per W-2, in dollars: {=}"},
+    {"your state tax withheld on the W-2 forms, in dollars: {=}",
+     "spouse's state tax withheld on the W-2 forms, in dollars: {=}"},
+    {"your local tax withheld on the W-2 forms, in dollars: {=}",
+     "spouse's local tax withheld on the W-2 forms, in dollars: {=}"},
+};
+
 // The derived values of one W-2: the owner's number and the withholding capped at the
 // 1991 maxima.
 void ComputeInstance(int owner) {
@@ -61,6 +118,10 @@ void PublishLine7Wages() {
     const int64_t wages =
         int64_t{Sum(sum::kUnreportedTips[p])} + Sum(sum::kW2Wages[p]) + Sum(sum::kExcessReimbursements[p]);
     Sum(sum::kLine7Wages[p]) = FitAmount(wages, kRemarkW2TotalTooLarge);
+    trail::SetShared(sum::kLine7Wages[p], trail::Op::kSum,
+                     {trail::Shared(sum::kW2Wages[p]), trail::Shared(sum::kUnreportedTips[p]),
+                      trail::Shared(sum::kExcessReimbursements[p])},
+                     "W-2 wages {1} + unreported tips {2} + 2106 excess reimbursements {3} = {=}");
   }
 }
 
@@ -71,6 +132,9 @@ void Publish(bool with_this, int owner) {
     for (int k = 0; k < kW2Amounts; ++k) {
       const int64_t cents = Calc().w2.acc[k][p] + (with_this ? ThisW2(k, p, owner) : 0);
       Sum(kW2Summary[k][p]) = TotalDollars(cents);
+      // The trail is recorded by the complete calculation, whose totals are the W-2 forms it
+      // has added (never with this W-2 of a visit).
+      trail::SetShared(kW2Summary[k][p], trail::Op::kDollars, TotalInputs(k, p), kTotalRule[k][p]);
     }
   }
   PublishLine7Wages();
@@ -146,6 +210,9 @@ int W2Handler(int code) {
       // them before code 13 (Form 4137, between the last W-2 and code 13) must not see the
       // totals of the previous calculation.
       std::memset(Calc().w2.acc, 0, sizeof Calc().w2.acc);
+      for (int k = 0; k < kW2Amounts; ++k) {
+        for (int p = 0; p < 2; ++p) TotalInputs(k, p).clear();
+      }
       W2SpouseFlag() = false;
       Publish(false, 0);
       return 1;
@@ -156,6 +223,7 @@ int W2Handler(int code) {
       // are worked out again before they count.
       ComputeInstance(owner);
       for (int k = 0; k < kW2Amounts; ++k) Calc().w2.acc[k][owner] += Slot(kW2FirstSlot + k);
+      if (trail::On()) AddTotalInputs(owner);
       if (Slot(w2::kSsWithheld) > Slot(kMaxSsSlot) || Slot(w2::kMedicareWithheld) > Slot(kMaxMedicareSlot)) {
         AddRemark(3);
       }

@@ -45,10 +45,6 @@ std::map<std::string, std::vector<uint8_t>> DataFiles(const std::string& dir) {
 // The pages whose forms do not record their lines yet, and the Summary entries they write.
 const std::set<std::string> kNotYetExplained = {
     // wages, tips, employee business and moving expenses
-    "2106", "2106B", "2106C", "2106D", "2106E", "3903", "3903B", "3903C", "4137", "4137B",
-    "Summary 2", "Summary 3", "Summary 8", "Summary 9", "Summary 10", "Summary 11", "Summary 114", "Summary 116",
-    "Summary 117", "Summary 118", "Summary 119", "Summary 152", "Summary 153", "Summary 156", "Summary 157",
-    "Summary 78", "Summary 79", "Summary 80", "Summary 81", "Summary 87", "Summary 98", "Summary 99",
     // businesses, farms, depreciation, self-employment tax
     "4562", "4562B", "4562C", "4562D", "4562E", "4562F", "SE", "ST", "SO", "CN", "CI", "CD", "CC", "FN", "FI", "FE",
     "FT", "FA", "Summary 122", "Summary 123", "Summary 132", "Summary 133", "Summary 74", "Summary 75",
