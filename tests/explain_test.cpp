@@ -100,6 +100,11 @@ class Explain : public ::testing::Test {
     store::GetRec(b, p.IdText().c_str(), 0);
     return b.numeric[p.slot];
   }
+  // Whether the place is stored: a Summary entry, or a slot of an instance on file (a form the
+  // calculation runs without an instance computes its slots but keeps none of them).
+  static bool Stored(const Place& p) {
+    return p.kind == Place::kSummary || store::GetRec(store::ThirdBuf(), p.IdText().c_str(), 0) != 0;
+  }
   static std::string NameText(const Place& p) {
     const calc::PlaceName n = calc::NameOf(p);
     if (p.kind == Place::kSummary) return "Summary " + std::to_string(p.slot) + " (" + n.line + ")";
@@ -110,9 +115,9 @@ class Explain : public ::testing::Test {
   static inline std::string dir_;
 };
 
-// Every step: its amount is what its op makes of its inputs, and what the calculation stored;
-// every input read the amount its place holds at the end (no form read a line before the form
-// that sets it had its last word).
+// Every step: its amount is what its op makes of its inputs and, where its instance is on file,
+// what the calculation stored; every input read the amount its place holds at the end (no form
+// read a line before the form that sets it had its last word).
 TEST_F(Explain, EveryStepHoldsAndEqualsWhatTheFormsStore) {
   for (int32_t ref : {1, 2, kItemizedRef}) {
     Record(ref);
@@ -123,9 +128,11 @@ TEST_F(Explain, EveryStepHoldsAndEqualsWhatTheFormsStore) {
       const calc::trail::Input* in = t.InputsOf(*s);
       EXPECT_TRUE(calc::trail::Holds(*s, in)) << "return " << ref << ": " << NameText(s->target) << " = " << s->value
                                               << " is not " << calc::RuleText(t, *s);
-      EXPECT_EQ(s->value, StoredValue(s->target)) << "return " << ref << ": " << NameText(s->target);
+      if (Stored(s->target)) {
+        EXPECT_EQ(s->value, StoredValue(s->target)) << "return " << ref << ": " << NameText(s->target);
+      }
       for (uint32_t i = 0; i < s->input_count; ++i) {
-        if (in[i].place.kind == Place::kFigure) continue;
+        if (in[i].place.kind == Place::kFigure || !Stored(in[i].place)) continue;
         EXPECT_EQ(in[i].value, StoredValue(in[i].place))
             << "return " << ref << ": " << NameText(s->target) << " read " << NameText(in[i].place);
       }
