@@ -36,7 +36,7 @@ std::map<std::string, std::vector<uint8_t>> DataFiles(const std::string& dir) {
   std::map<std::string, std::vector<uint8_t>> files;
   for (const char* name : {"T91PT.SCH", "T91SC.DAT", "T91SC.KEY", "T91PR.DAT", "TOPTN.DAT"}) {
     std::vector<uint8_t> bytes;
-    platform::ReadSmallFile(dir + "/" + name, size_t{1} << 30, bytes);
+    platform::ReadSmallFile(dir + "/" + name, size_t{16} << 20, bytes);
     files[name] = bytes;
   }
   return files;
