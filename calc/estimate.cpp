@@ -55,7 +55,8 @@ void Compute() {
   Slot(m::kAgedBlindBoxes) = Max(0, Min(Slot(m::kAgedBlindBoxes), kMaxBoxes));
   Slot(m::kStandardDeduction) =
       Fit(kStandardDeduction1992[status] + int64_t{kAgedBlind1992[status]} * Slot(m::kAgedBlindBoxes));
-  trail::Rule(m::kStandardDeduction, "the 1992 standard deduction of filing status {1}, boxes for age and sight {2}: {=}",
+  trail::Rule(m::kStandardDeduction,
+              "the 1992 standard deduction of filing status {1}, boxes for age and sight {2}: {=}",
               {trail::Figure(status + 1, "the filing status"), Line(m::kAgedBlindBoxes)});
   Slot(m::kDeduction) = Max(Slot(m::kItemized), Slot(m::kStandardDeduction));
   trail::Set(m::kDeduction, Op::kMax, {Line(m::kItemized), Line(m::kStandardDeduction)},

@@ -162,8 +162,8 @@ void PenaltyPeriod(int column, int period, int64_t& remaining, PaymentList& list
   }
   Slot(kDays[period][column]) = days;
   trail::Rule(kDays[period][column], !owed           ? "none: nothing of line 28 is unpaid in this period"
-                                     : to_period_end ? "days from the due date or the period's start to its end: {=}"
-                                                     : "days from the due date or the period's start to the last payment: {=}");
+                                     : to_period_end ? "days from the due date (or period's start) to its end: {=}"
+                                                     : "days from the due date (or period's start) to the last payment: {=}");
   Slot(kDays[period][column] + 1) = Fit(penalty);
   trail::Set(kDays[period][column] + 1, trail::Op::kSum, pieces,
              rate == 100 ? "10 % a year on each part of line 28 until it was paid: {=}"
@@ -271,14 +271,18 @@ void Compute() {
       const int32_t quarter = static_cast<int32_t>((required + 1) / 4);
       for (int c = 0; c < 3; ++c) Slot(kInstallment[c]) = quarter;
       Slot(kInstallment[3]) = static_cast<int32_t>(required - 3 * int64_t{quarter});
-      for (int c = 0; c < 3; ++c) trail::Rule(kInstallment[c], "one fourth of line 13 {1}: {=}", {Line(m::kRequiredPayment)});
+      for (int c = 0; c < 3; ++c) {
+        trail::Rule(kInstallment[c], "one fourth of line 13 {1}: {=}", {Line(m::kRequiredPayment)});
+      }
       trail::Set(kInstallment[3], Op::kDifference,
                  {Line(m::kRequiredPayment), Line(kInstallment[0]), Line(kInstallment[1]), Line(kInstallment[2])},
                  "line 13 {1} less the other three installments: {=}");
     } else {
       for (int c = 0; c < kColumns; ++c) Slot(kInstallment[c]) = Slot(kAnnualized[c]);
       Text()[m::kAnnualizedMarker - 1] = 'Y';
-      for (int c = 0; c < kColumns; ++c) trail::Copy(kInstallment[c], Line(kAnnualized[c]), "the annualized installment: {=}");
+      for (int c = 0; c < kColumns; ++c) {
+        trail::Copy(kInstallment[c], Line(kAnnualized[c]), "the annualized installment: {=}");
+      }
     }
     // Line 22: each dated payment in the first column due on or after its day.
     int pay_day[kDatedPayments + 1];
@@ -297,7 +301,8 @@ void Compute() {
     }
     for (int c = 0; c < kColumns; ++c) Slot(kEstimatedPaid[c]) = Fit(paid[c]);
     for (int c = 0; c < kColumns; ++c) {
-      trail::Set(kEstimatedPaid[c], Op::kSum, paid_in[c], "the payments made by this due date and after the one before: {=}");
+      trail::Set(kEstimatedPaid[c], Op::kSum, paid_in[c],
+                 "the payments made by this due date and after the one before: {=}");
     }
     // The withholding counts in equal parts at the four due dates.
     const int32_t withheld_quarter = static_cast<int32_t>((int64_t{withholding} + 1) / 4);

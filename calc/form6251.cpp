@@ -120,7 +120,8 @@ void Compute() {
              "line 11 as figured {1} + your adjustment {2} = {=}");
   // Part II: the exemption, reduced by 25 % of the income over the threshold.
   Slot(m::kExemptionBase) = kAmtExemption[s];
-  trail::Rule(m::kExemptionBase, "the exemption of filing status {1}: {=}", {trail::Figure(s + 1, "the filing status")});
+  trail::Rule(m::kExemptionBase, "the exemption of filing status {1}: {=}",
+              {trail::Figure(s + 1, "the filing status")});
   Slot(m::kPhaseOutThreshold) = kAmtPhaseOutThreshold[s];
   trail::Rule(m::kPhaseOutThreshold, "the phase-out threshold of filing status {1}: {=}",
               {trail::Figure(s + 1, "the filing status")});
