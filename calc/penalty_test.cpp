@@ -15,6 +15,7 @@
 #include "calc/framework.h"
 #include "calc/penalty.h"
 #include "calc/summary.h"
+#include "calc/trail.h"
 #include "console/handler.h"
 #include "console/video.h"
 #include "screens/area_2210a.h"
@@ -77,7 +78,54 @@ class Penalty : public ::testing::Test {
     Slot(kAmount[j]) = amount;
   }
   void Compute() { Form2210Handler(console::kRecompute); }
+
+  // Records the trail of one computation by the handler and checks it against what the form
+  // and Summary hold afterwards: every step's amount is what its rule makes of its inputs and
+  // what its place holds, every amount it read is what that place holds at the end, and every
+  // shown slot that is not 0 has its step. Answers the number of slot steps.
+  int CheckTrail(int (*handler)(int), const std::vector<int>& shown, const std::string& what) {
+    {
+      trail::Recording recording;
+      handler(console::kRecompute);
+    }
+    const trail::Trail& t = trail::Recorded();
+    auto value_of = [](const trail::Place& p) { return p.kind == trail::Place::kSummary ? Sum(p.slot) : Slot(p.slot); };
+    int slots = 0;
+    for (const trail::Step* step : t.Latest()) {
+      const trail::Input* in = t.InputsOf(*step);
+      const bool shared = step->target.kind == trail::Place::kSummary;
+      const std::string where = what + ": step of " + (shared ? "Summary " : "slot ") + std::to_string(step->target.slot);
+      EXPECT_TRUE(trail::Holds(*step, in)) << where;
+      EXPECT_EQ(step->value, value_of(step->target)) << where;
+      for (uint32_t i = 0; i < step->input_count; ++i) {
+        if (in[i].place.kind != trail::Place::kFigure) {
+          EXPECT_EQ(in[i].value, value_of(in[i].place)) << where << ", input " << i + 1;
+        }
+      }
+      if (step->target.kind == trail::Place::kSlot) ++slots;
+    }
+    for (int n : shown) {
+      if (Slot(n) != 0) {
+        EXPECT_NE(t.Find(trail::SlotPlace(store::CurrentBuf().key + 5, n)), nullptr)
+            << what << ": shown slot " << n << " = " << Slot(n) << " has no step";
+      }
+    }
+    return slots;
+  }
 };
+
+// The slots Form 2210 shows and computes.
+std::vector<int> Form2210Shown() {
+  std::vector<int> v = {m::kPriorOtherTaxes, m::kPriorTotalTax, m::kPriorCredits, m::kPriorTax, m::kTaxAfterCredits,
+                        m::kSeTax, m::kAmt, m::kRecapture, m::kOtherTaxes, m::kTotalTax, m::kEic, m::kFuelCredit,
+                        m::kCredits, m::kCurrentTax, m::kCurrentTaxShare, m::kWithholding, m::kWithholdingTotal,
+                        m::kUnderpaidTotal, m::kPriorTaxShown, m::kRequiredPayment, m::kAmountOwed,
+                        m::kReturnTotalTax, m::kReturnTotalPayments, m::kPenalty, m::kPenaltyAfterWaiver};
+  for (int n = m::kEstimatedPaid1; n <= m::kOverpayment4; ++n) v.push_back(n);  // lines 21 to 29
+  for (int n = m::kWithheld1; n <= m::kWithheld4; ++n) v.push_back(n);
+  for (int n = m::kPeriod1Days1; n <= m::kPeriod2Penalty4; ++n) v.push_back(n);  // lines 30 to 33
+  return v;
+}
 
 // Day numbers count from 01/01/80 (day 1); February has 29 days in the years divisible by 4.
 // The due dates and rate-period bounds of the 1991 form are the values the penalty uses.
@@ -637,6 +685,96 @@ TEST_F(Worksheet1992, AmountsAtTheEdgesOfTheRange) {
   EXPECT_EQ(Slot(w::kIncomeLessDeduction), INT32_MIN);
   EXPECT_EQ(Slot(w::kTaxableIncome), 0);
   EXPECT_EQ(Slot(w::kTax), 0);
+}
+
+// The trail of Form 2210 in each of its ways: equal installments paid in several columns with
+// withholding, the annualized installments, a 1990 tax smaller than 90 % of 1991's, a waiver,
+// an underpayment under $500, the largest amounts. A form never entered keeps no lines, and
+// hands on no penalty.
+TEST_F(Penalty, TheTrailOfEveryLine) {
+  const char* const kCases[] = {"paid in three columns", "annualized", "quarters, no 1990 tax, waiver", "under $500",
+                                "the largest amounts"};
+  for (int k = 0; k < 5; ++k) {
+    SetUp();
+    switch (k) {
+      case 0:
+        Sum(sum::kTaxAfterCredits) = 20000;
+        Slot(m::kPriorTaxAfterCredits) = 8000;
+        Sum(sum::kFederalWithheld.taxpayer) = 1001;
+        Sum(sum::kWithheld1099) = 300;
+        Pay(0, "04/15/91", 2500);
+        Pay(1, "07/01/91", 500);
+        Pay(2, "01/15/92", 1000);
+        Pay(3, "03/01/92", 700);
+        Sum(sum::kTotalTax) = 25000;
+        Sum(sum::kTotalPayments) = 21000;
+        PutText(m::kFilingDate, "04/15/92");
+        break;
+      case 1:
+        Installments(100, 0, 3000, 2500);
+        break;
+      case 2:
+        Sum(sum::kTaxAfterCredits) = 10001;
+        Sum(sum::kSeTax.spouse) = 900;
+        Sum(sum::kEic) = 200;
+        Slot(m::kWaived) = 40;
+        break;
+      case 3:
+        Sum(sum::kTaxAfterCredits) = 499;
+        break;
+      default:
+        Sum(sum::kTaxAfterCredits) = INT32_MAX;
+        Sum(sum::kAmt) = INT32_MAX;
+        Slot(m::kPriorTaxAfterCredits) = INT32_MAX;
+        Pay(0, "05/01/91", INT32_MAX);
+        break;
+    }
+    EXPECT_GT(CheckTrail(Form2210Handler, Form2210Shown(), kCases[k]), 10) << kCases[k];
+  }
+  // Never entered: the penalty is figured, carried nowhere, and no line of the form is recorded.
+  SetUp();
+  Installments(1000, 0, 0, 0);
+  store::ScreenBuffer().changed = false;
+  EXPECT_EQ(CheckTrail(Form2210Handler, {}, "not entered"), 0);
+  EXPECT_GT(Slot(m::kPenaltyAfterWaiver), 0);
+  const trail::Step* carried = trail::Recorded().Find(trail::SummaryPlace(sum::kEstimatedTaxPenalty));
+  ASSERT_NE(carried, nullptr);
+  EXPECT_EQ(carried->value, 0);
+}
+
+// The trail of the worksheet: the return's 1991 tax or the user's, the 1991 overpayment used
+// up over two installments, a balance under $500, the largest amounts.
+TEST_F(Worksheet1992, TheTrailOfEveryLine) {
+  const std::vector<int> shown = {w::kStandardDeduction, w::kDeduction, w::kIncomeLessDeduction, w::kExemptionAmount,
+                                  w::kTaxableIncome, w::kTax, w::kTaxAndAdditional, w::kTaxLessCredits,
+                                  w::kTotalTaxes, w::kEstimatedTax, w::kEstimatedTaxShare, w::kPriorYearTax,
+                                  w::kRequiredPayment, w::kBalance, w::kInstallment, w::kOverpaymentApplied,
+                                  w::kDue1, w::kDue2, w::kDue3, w::kDue4};
+  struct Case {
+    const char* what;
+    Slots slots;
+    int32_t prior, applied;
+  } kCases[] = {
+      {"the return's 1991 tax", {{w::kExpectedAgi, 50000}, {w::kExemptionCount, 1}, {w::kSeTax, 1000},
+                                  {w::kExpectedWithholding, 2000}, {w::kAgedBlindBoxes, 2}}, 8000, 2000},
+      {"the user's 1991 tax", {{w::kExpectedAgi, 180000}, {w::kExemptionCount, 3}, {w::kItemized, 9000},
+                                {w::kPriorYearTaxEntered, 12000}}, 8000, 0},
+      {"no 1991 tax, a small balance", {{w::kExpectedAgi, 9000}, {w::kExpectedWithholding, 300}}, 0, 0},
+      {"the largest amounts", {{w::kExpectedAgi, INT32_MAX}, {w::kAdditionalTaxes, INT32_MAX},
+                               {w::kSeTax, INT32_MAX}, {w::kExemptionCount, INT32_MAX},
+                               {w::kExpectedWithholding, INT32_MIN}}, INT32_MAX, INT32_MAX},
+  };
+  for (const Case& c : kCases) {
+    SetUp();
+    Set(c.slots);
+    Sum(sum::kTotalTax) = c.prior;
+    Sum(sum::kAppliedTo1992) = c.applied;
+    EXPECT_GT(CheckTrail(EstimateWorksheetHandler, shown, c.what), 10) << c.what;
+  }
+  SetUp();
+  Set({{w::kExpectedAgi, 50000}});
+  store::ScreenBuffer().changed = false;
+  EXPECT_EQ(CheckTrail(EstimateWorksheetHandler, {}, "not entered"), 0);
 }
 
 }  // namespace

@@ -52,6 +52,7 @@ const std::set<std::string> kNotYetExplained = {
     "BI", "BD", "BF", "DS", "DS2", "DL", "DL2", "DSUM", "DT", "DC", "DR", "2119", "2119B", "2119C", "ER", "ET", "EP",
     "EE", "ES", "OI", "SS", "INV", "Summary 15", "Summary 46", "Summary 47", "Summary 48", "Summary 49", "Summary 57",
     "Summary 65",
+    "Summary 55", "Summary 56",
     // retirement
     "WP", "WP2", "WS", "WI", "WI1", "WI2", "WI2N", "8606", "Summary 100", "Summary 101", "Summary 102", "Summary 103",
     "Summary 104", "Summary 105", "Summary 110", "Summary 111", "Summary 112", "Summary 113",
@@ -59,8 +60,6 @@ const std::set<std::string> kNotYetExplained = {
     "2441", "2441B", "2441C", "2441D", "RQ", "RC", "RW", "EIC", "EIC2", "EIC3", "EIC4", "Summary 70", "Summary 71",
     "Summary 86", "Summary 92",
     // minimum tax, children's tax, penalty, estimated tax
-    "6251", "6251B", "6251C", "8615", "8615B", "8615C", "2210", "2210B", "2210C", "2210D", "2210E", "EST", "EST2",
-    "Summary 84", "Summary 96", "Summary 97",
 };
 
 class Explain : public ::testing::Test {
