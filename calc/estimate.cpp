@@ -19,19 +19,6 @@ namespace m = screens::area_w070;
 int32_t Fit(int64_t total) { return FitAmount(total, kRemarkAmountTooLarge); }
 int32_t NonNeg64(int64_t v) { return Fit(v < 0 ? 0 : v); }
 
-// A form the user has not entered is figured for what it hands on but is not kept on file: its
-// lines have no place to be explained from, so they are left out of the trail while it runs.
-class LinesNotRecorded {
- public:
-  explicit LinesNotRecorded(bool kept) : on_(trail::detail::g_on) { trail::detail::g_on = on_ && kept; }
-  ~LinesNotRecorded() { trail::detail::g_on = on_; }
-  LinesNotRecorded(const LinesNotRecorded&) = delete;
-  LinesNotRecorded& operator=(const LinesNotRecorded&) = delete;
-
- private:
-  bool on_;
-};
-
 constexpr int kInstallments = 4;
 constexpr int kDue[kInstallments] = {m::kDue1, m::kDue2, m::kDue3, m::kDue4};
 constexpr int kMaxBoxes = 4;  // 65 or over and blind, for each spouse
@@ -140,7 +127,7 @@ void Compute() {
 
 // The worksheet, its lines recorded only when it is kept (it hands nothing on).
 void ComputeAndRecord() {
-  LinesNotRecorded unkept(HasData(store::CurrentBuf()));
+  trail::OnlyIfKept unkept(HasData(store::CurrentBuf()));
   Compute();
 }
 

@@ -89,19 +89,6 @@ struct PaymentList {
   }
 };
 
-// A form the user has not entered is figured for what it hands on but is not kept on file: its
-// lines have no place to be explained from, so they are left out of the trail while it runs.
-class LinesNotRecorded {
- public:
-  explicit LinesNotRecorded(bool kept) : on_(trail::detail::g_on) { trail::detail::g_on = on_ && kept; }
-  ~LinesNotRecorded() { trail::detail::g_on = on_; }
-  LinesNotRecorded(const LinesNotRecorded&) = delete;
-  LinesNotRecorded& operator=(const LinesNotRecorded&) = delete;
-
- private:
-  bool on_;
-};
-
 PenaltyDetailList g_details;
 int g_today = 0;
 
@@ -421,7 +408,7 @@ void Compute() {
 void ComputeAndRecord() {
   const bool kept = HasData(store::ScreenBuffer());
   {
-    LinesNotRecorded unkept(kept);
+    trail::OnlyIfKept unkept(kept);
     Compute();
   }
   if (kept || !trail::On()) return;

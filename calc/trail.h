@@ -106,6 +106,22 @@ class Recording {
 
 namespace detail {
 extern bool g_on;
+}  // namespace detail
+
+// Recording held off for the life of the object unless kept is true: the lines of a form that
+// is not on file, which the calculation computes but keeps nowhere, leave no steps behind.
+class OnlyIfKept {
+ public:
+  explicit OnlyIfKept(bool kept) : on_(detail::g_on) { detail::g_on = on_ && kept; }
+  ~OnlyIfKept() { detail::g_on = on_; }
+  OnlyIfKept(const OnlyIfKept&) = delete;
+  OnlyIfKept& operator=(const OnlyIfKept&) = delete;
+
+ private:
+  bool on_;
+};
+
+namespace detail {
 void SetIn(int slot, Op op, const Input* in, size_t n, const char* rule, int32_t param);
 void SetSharedIn(int k, Op op, const Input* in, size_t n, const char* rule, int32_t param);
 Input LineOf(int slot);
