@@ -4,23 +4,28 @@
 // edges of the 32-bit range; and the four forms through the complete calculation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "calc/arith.h"
 #include "calc/calculate.h"
+#include "calc/explain.h"
 #include "calc/framework.h"
 #include "calc/retirement.h"
 #include "calc/summary.h"
+#include "calc/trail.h"
 #include "console/handler.h"
 #include "screens/area_1040a.h"
 #include "screens/area_8606a.h"
 #include "screens/area_w040.h"
 #include "screens/area_w050.h"
 #include "screens/area_w060.h"
+#include "store/export_named.h"
 #include "store/nav.h"
 #include "store/screen_records.h"
 #include "store/screen_records_testing.h"
@@ -727,6 +732,146 @@ TEST_F(RetirementCalc, NondeductibleContributionsStoreForm8606) {
   for (int k = 0; k < kRemarkCount; ++k) EXPECT_NE(Stored(InstanceId(form::kCalc), k), kRemarkNeedForm8606) << k;
   CalculateReturn();
   EXPECT_EQ(LastCalcReport().instances_written, 0);
+}
+
+// The trail of the four forms on returns that take each branch of the IRA worksheets: every
+// step of their lines and of the amounts they hand on is what its op makes of its inputs and
+// what the calculation stores, every input read what its place holds at the end, and every
+// amount the forms show (not typed on another page) that is not 0 has its step. The trail is
+// recorded before the calculation, from the same stored state.
+TEST_F(RetirementCalc, TheTrailOfEveryWorksheetHoldsAndEqualsWhatIsStored) {
+  using trail::Place;
+  const struct {
+    const char* what;
+    std::function<void()> enter;
+    std::vector<int> ira_lines;  // lines of the IRA worksheets the case must make (not 0)
+  } kCases[] = {
+      {"both covered, both on worksheet 2, part chosen nondeductible",
+       [this] {
+         Taxpayer('2');
+         Put(InstanceId(form::kW2, 'A'), {{12, 3000000}}, {{1, "A"}, {2, "T"}});
+         Put(InstanceId(form::kW2, 'B'), {{12, 1500000}}, {{1, "B"}, {2, "S"}});
+         Put(InstanceId(form::kIra),
+               {{i::kContributions, 2000}, {i::kSpouseContributions, 1500}, {i::kDesignatedNondeductible, 300}},
+               {{i::kCovered, "Y"}});
+       },
+       {i::kW2Limit, i::kW2Deduction, i::kW2Nondeductible, i::kSpouseW2Limit, i::kSpouseW2Deduction}},
+      {"non-working spouse in the phase-out range",
+       [this] {
+         Taxpayer('2');
+         Put(InstanceId(form::kW2, 'A'), {{12, 4500000}}, {{1, "A"}, {2, "T"}});
+         Put(InstanceId(form::kIra), {{i::kContributions, 2000}, {i::kSpouseContributions, 2000}},
+               {{i::kCovered, "Y"}, {i::kNonworkingSpouse, "Y"}});
+       },
+       {i::kW2Deduction, i::kW2nLimit, i::kW2nDeduction, i::kW2nNondeductible, i::kSpouseIraDeduction}},
+      {"non-working spouse, not covered",
+       [this] {
+         Taxpayer('2');
+         Put(InstanceId(form::kW2, 'A'), {{12, 4500000}}, {{1, "A"}, {2, "T"}});
+         Put(InstanceId(form::kIra), {{i::kContributions, 2000}, {i::kSpouseContributions, 2000}},
+               {{i::kCovered, "N"}, {i::kNonworkingSpouse, "Y"}});
+       },
+       {i::kW1Deduction, i::kW1SpousalRoom, i::kW1SpousalDeduction, i::kSpouseIraDeduction}},
+      {"non-working spouse above the range: nothing deductible",
+       [this] {
+         Taxpayer('2');
+         Put(InstanceId(form::kW2, 'A'), {{12, 6000000}}, {{1, "A"}, {2, "T"}});
+         Put(InstanceId(form::kIra), {{i::kContributions, 2000}, {i::kSpouseContributions, 2000}},
+               {{i::kCovered, "Y"}, {i::kNonworkingSpouse, "Y"}});
+       },
+       {i::kNondeductible, i::kSpouseNondeductible}},
+      // 20,000 against the single range of a separate filer who lived apart: the whole range
+      // still ahead keeps worksheet 1; the benefits take the single base amount.
+      {"separate filer who lived apart",
+       [this] {
+         Taxpayer('3');
+         Put(InstanceId(form::kW2, 'A'), {{12, 2000000}}, {{1, "A"}, {2, "T"}});
+         Put(InstanceId(form::kIra), {{i::kContributions, 2000}}, {{i::kCovered, "Y"}, {i::kLivedApart, "Y"}});
+         Put(InstanceId(form::kSocialSecurity), {{s::kBenefits1, 9000}}, {{s::kLivedApart, "Y"}});
+       },
+       {i::kW2End, i::kW2Room, i::kW1Deduction}},
+      // 25,000 of wages and a pension that began before 1987 (not limited to its cost): a
+      // modified AGI in the range; the calculation stores Form 8606 of the nondeductible part.
+      {"worksheet 2 leaves a part nondeductible: Form 8606 stored",
+       [this] {
+         Taxpayer('1');
+         Put(InstanceId(form::kW2, 'A'), {{12, 2500000}}, {{1, "A"}, {2, "T"}});
+         Put(InstanceId(form::kIra), {{i::kContributions, 2000}}, {{i::kCovered, "Y"}});
+         Put(InstanceId(form::kPension),
+             {{p::kGross1, 6000}, {p::kCost1, 12000}, {p::kAge1, 70}, {p::kPayments1, 12},
+              {p::kCostExcludedBefore1, 11800}},
+             {{p::kNotLimited1, "Y"}});
+       },
+       {i::kW2Deduction, i::kNondeductible}},
+      // Calculated with 39,000 of wages (worksheet 1), then the spouse's taxable distribution
+      // of 3,000 entered: the first run of the group still sees the last calculation's 0 of
+      // line 16b and makes worksheet 1, the second sees 42,000 and makes worksheet 2,
+      // clearing the lines of worksheet 1.
+      {"the second run of the group takes the other worksheet",
+       [this] {
+         Taxpayer('2');
+         Put(InstanceId(form::kW2, 'A'), {{12, 3900000}}, {{1, "A"}, {2, "T"}});
+         Put(InstanceId(form::kIra), {{i::kContributions, 2000}}, {{i::kCovered, "Y"}});
+         CalculateReturn();
+         Put(InstanceId(form::k8606, 'S'), {{f::kDistributions, 3000}}, {{f::kOwner, "S"}});
+       },
+       {i::kW2Deduction, i::kW2Nondeductible}},
+  };
+  const std::string mine[] = {"W040 ", "W050 ", "W060 ", "8606A"};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    store::GetTp();
+    c.enter();
+    ASSERT_TRUE(RecordTrail());
+    CalculateReturn();
+    const trail::Trail& t = trail::Recorded();
+    const auto stored = [&](const Place& pl) {
+      return pl.kind == Place::kSummary ? StoredSum(pl.slot) : Stored(pl.IdText().c_str(), pl.slot);
+    };
+    const auto name = [](const Place& pl) {
+      return pl.kind == Place::kSummary ? "Summary " + std::to_string(pl.slot)
+                                        : pl.IdText() + " slot " + std::to_string(pl.slot);
+    };
+    for (const trail::Step* st : t.Latest()) {
+      const bool ours = st->target.kind == Place::kSummary
+                            ? st->target.slot >= sum::kPensions && st->target.slot <= sum::kIraTaxable.spouse
+                            : std::find(std::begin(mine), std::end(mine), st->target.IdText().substr(0, 5)) !=
+                                  std::end(mine);
+      if (!ours) continue;
+      const trail::Input* in = t.InputsOf(*st);
+      EXPECT_TRUE(trail::Holds(*st, in)) << name(st->target) << ": " << RuleText(t, *st);
+      EXPECT_EQ(st->value, stored(st->target)) << name(st->target) << ": " << RuleText(t, *st);
+      for (uint32_t k = 0; k < st->input_count; ++k) {
+        if (in[k].place.kind == Place::kFigure) continue;
+        EXPECT_EQ(in[k].value, stored(in[k].place)) << name(st->target) << " read " << name(in[k].place);
+      }
+    }
+    for (const std::string& id5 : mine) {
+      const store::NamedForm* nf = store::NamedFormOfId(id5);
+      ASSERT_NE(nf, nullptr) << id5;
+      for (char letter : id5 == "8606A" ? std::string("TS") : std::string(" ")) {
+        const std::string id6 = id5 + letter;
+        for (const store::NamedPage& page : nf->pages) {
+          for (const store::NamedField& field : page.fields) {
+            if (!field.numeric || !field.shown_only) continue;
+            // A slot typed on another page of the form (shown again here) is no step's.
+            const int owner = nf->slot_owner[field.slot];
+            if (!nf->pages[owner / 1000].fields[owner % 1000].shown_only) continue;
+            const Place pl = trail::SlotPlace(id6.c_str(), field.slot);
+            if (stored(pl) != 0) {
+              EXPECT_NE(t.Find(pl), nullptr) << page.code << "." << field.name << " [" << id6 << "]";
+            }
+          }
+        }
+      }
+    }
+    for (int slot : c.ira_lines) {
+      const trail::Step* st = t.Find(trail::SlotPlace(InstanceId(form::kIra), slot));
+      ASSERT_NE(st, nullptr) << "slot " << slot;
+      EXPECT_NE(st->value, 0) << "slot " << slot;
+    }
+  }
 }
 
 }  // namespace
