@@ -52,6 +52,7 @@ void Compute() {
   trail::SetShared(sum::kForm2119LongGain, Op::kRule, {}, "none: Form 2119 reports no long-term gain");
   for (int s : {h::kExclusion, h::kGainNotExcluded, h::kAdjustedSalesPrice}) Slot(s) = 0;
   ClearSlots(h::kExclusionAndCost, h::kNewHomeBasis);
+  trail::Rule(h::kExclusion, "none: the one-time exclusion is not taken");
   // Part II: the gain on the sale.
   Slot(h::kAmountRealized) = Fit(int64_t{Slot(h::kSellingPrice)} - Slot(h::kExpenseOfSale));
   trail::Set(h::kAmountRealized, Op::kDifference, {Line(h::kSellingPrice), Line(h::kExpenseOfSale)},
@@ -142,11 +143,25 @@ void RecordStoredForm2119Trail() {
   b.text = text.data();
   b.text_size = like.text_size;
   if (store::GetRec(b, id.s, 0)) {
+    const std::vector<int32_t> stored = numeric;
     const int32_t short_gain = Sum(sum::kForm2119ShortGain), long_gain = Sum(sum::kForm2119LongGain);
     store::UseRec(b);
+    // Worked out once unrecorded: a form whose stored lines are not what its entries make now
+    // (changed since it last ran) is explained by none of them rather than by amounts that
+    // are not on file.
+    trail::detail::g_on = false;
     Compute();
+    trail::detail::g_on = true;
+    const bool current_lines =
+        numeric == stored && Sum(sum::kForm2119ShortGain) == short_gain && Sum(sum::kForm2119LongGain) == long_gain;
+    if (current_lines) Compute();
     Sum(sum::kForm2119ShortGain) = short_gain;
     Sum(sum::kForm2119LongGain) = long_gain;
+    if (!current_lines) {
+      for (int k : {sum::kForm2119ShortGain, sum::kForm2119LongGain}) {
+        if (Sum(k) != 0) trail::SetShared(k, Op::kRule, {}, "as Form 2119 left it when it was last worked out: {=}");
+      }
+    }
   }
   store::UseRec(current);
 }

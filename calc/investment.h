@@ -46,7 +46,8 @@ inline constexpr int32_t kHomeSaleExclusionSeparate = 62500;
 int Form2119Handler(int code);
 // While a trail is recorded by a calculation that did not run Form 2119 (it runs after a
 // change of filing status only): the steps of the stored instance, its lines worked out
-// again in a buffer of their own. What the calculation holds stays as it was.
+// again in a buffer of their own, when that gives what is stored (none otherwise). What the
+// calculation holds stays as it was.
 void RecordStoredForm2119Trail();
 
 }  // namespace calc

@@ -158,9 +158,9 @@ int ScheduleDShortHandler(int code) {
 int ScheduleDLongHandler(int code) {
   if (code == console::kVisitStart) SetErasePrompt("ERASE LONG-TERM PART OF SCHEDULE D");
   if (code != console::kRecompute) return 1;
+  RecordStoredForm2119Trail();
   // Schedule B's capital gain distributions go to line 12 when Schedule D is used (its
   // short-term part has data or this part is on file); otherwise Form 1040 line 14 has them.
-  RecordStoredForm2119Trail();
   Slot(dl::kCapitalGainDistributions) = Sum(sum::kCapitalGainDistributions);
   trail::Copy(dl::kCapitalGainDistributions, Shared(sum::kCapitalGainDistributions),
               "the capital gain distributions of Schedule B: {=}");
@@ -183,6 +183,12 @@ int ScheduleDSummaryHandler(int code) {
   if (code == console::kVisitStart) SetErasePrompt("ERASE BACK PAGE OF SCHEDULE D");
   if (code != console::kRecompute) return 1;
   const int s = Status().index;
+  // Pages not on file are kept once either part has data (below). The lines of pages that are
+  // not kept are no amounts on file: they record no steps (their Summary amounts are then 0).
+  const bool recording = trail::On();
+  if (!Buf().exists && (Sum(sum::kFormData) & (sum::kScheduleDShortData | sum::kScheduleDLongData)) == 0) {
+    trail::detail::g_on = false;
+  }
   // Part III: the net gain or loss, and the loss allowed this year.
   Slot(dt::kLine17Net) = Fit(int64_t{Sum(sum::kLongTermGain)} + Sum(sum::kShortTermGain));
   trail::Set(dt::kLine17Net, Op::kSum, {Shared(sum::kLongTermGain), Shared(sum::kShortTermGain)},
@@ -201,12 +207,8 @@ int ScheduleDSummaryHandler(int code) {
   // and the net are gains and the taxable income reaches past the 28 % bracket.
   ClearSlots(dt::kTaxableIncome, dt::kMaximumRateTax);
   Slot(dt::kThreshold) = kMaximumRateThreshold[s];
-  // The pages not on file are kept only once a part has data (below); until then the
-  // threshold is no line of a stored form.
-  if (Buf().exists || (Sum(sum::kFormData) & (sum::kScheduleDShortData | sum::kScheduleDLongData)) != 0) {
-    trail::Rule(dt::kThreshold, "the top of the 1991 28 % bracket for filing status {1}: {=}",
-                {Figure(s + 1, "filing status")});
-  }
+  trail::Rule(dt::kThreshold, "the top of the 1991 28 % bracket for filing status {1}: {=}",
+              {Figure(s + 1, "filing status")});
   Sum(sum::kCapitalGainsRateTax) = 0;
   trail::SetShared(sum::kCapitalGainsRateTax, Op::kRule, {}, "none: Part IV does not apply");
   // The rule is the one Form 8615 uses too (MaximumRateTaxFor, calc/capital_gain_tax.cpp).
@@ -305,6 +307,7 @@ int ScheduleDSummaryHandler(int code) {
   trail::SumLines(dt::kReconciledTotal, {dt::kForms1099Total, dt::kDifference1, dt::kDifference2});
   if ((Sum(sum::kFormData) & (sum::kScheduleDShortData | sum::kScheduleDLongData)) != 0) CreateWhenAbsent();
   MarkPart(sum::kScheduleDSummaryData);
+  trail::detail::g_on = recording;
   return 1;
 }
 

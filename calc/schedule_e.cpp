@@ -156,7 +156,7 @@ void TotalTrail() {
   trail::SetShared(sum::kScheduleETotal, Op::kSum,
                    {Shared(sum::kRentalGains), Shared(sum::kRentalLosses), Shared(sum::kPartnerships),
                     Shared(sum::kEstates), Shared(sum::kScheduleESummary)},
-                   "rents and royalties {1} + {2}, partnerships {3}, estates {4}, other {5}: {=}");
+                   "rental incomes {1} and losses {2}, partnerships {3}, estates {4}, other {5}: {=}");
 }
 
 void ComputeRental() {
