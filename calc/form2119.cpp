@@ -69,10 +69,10 @@ void Compute() {
   const bool age55 = Yes(h::kAge55You) || Yes(h::kAge55Spouse) || Yes(h::kAge55Both);
   if (age55 && Yes(h::kThreeOfFiveYears) && Yes(h::kElectsExclusion)) {
     Slot(h::kExclusion) = Min(gain, Status().separate ? kHomeSaleExclusionSeparate : kHomeSaleExclusion);
-    trail::Set(h::kExclusion, Op::kMin,
-               {Line(h::kGainOnSale), Status().separate ? trail::Figure(kHomeSaleExclusionSeparate, "the limit when married filing separately")
-                                                        : trail::Figure(kHomeSaleExclusion, "the one-time exclusion limit")},
-               "the gain {1}, at most {2}: {=}");
+    const trail::Input limit = Status().separate
+                                   ? trail::Figure(kHomeSaleExclusionSeparate, "the limit, married filing separately")
+                                   : trail::Figure(kHomeSaleExclusion, "the one-time exclusion limit");
+    trail::Set(h::kExclusion, Op::kMin, {Line(h::kGainOnSale), limit}, "the gain {1}, at most {2}: {=}");
     gain = NonNeg(gain - Slot(h::kExclusion));
     long_term = true;
   }

@@ -79,7 +79,8 @@ int ScheduleBDividendsHandler(int code) {
   Slot(bd::kLine6Total) = Fit(Total(bd::kDividend1, bd::kDividend13));
   trail::SumRange(bd::kLine6Total, bd::kDividend1, bd::kDividend13, "the dividends entered: {=}");
   Slot(bd::kNontaxableTotal) = Fit(Total(bd::kNontaxable1, bd::kNontaxable13));
-  trail::SumRange(bd::kNontaxableTotal, bd::kNontaxable1, bd::kNontaxable13, "the nontaxable distributions entered: {=}");
+  trail::SumRange(bd::kNontaxableTotal, bd::kNontaxable1, bd::kNontaxable13,
+                  "the nontaxable distributions entered: {=}");
   Slot(bd::kLine9Total) = Fit(int64_t{Slot(bd::kNontaxableTotal)} + Slot(bd::kCapitalGainDistributions));
   trail::Set(bd::kLine9Total, Op::kSum, {Line(bd::kCapitalGainDistributions), Line(bd::kNontaxableTotal)},
              "capital gain distributions {1} + nontaxable distributions {2} = {=}");
