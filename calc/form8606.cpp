@@ -45,7 +45,7 @@ void MarkEitherOwner(int owner) {
 void Compute() {
   const int o = OwnerIsSpouse(Text()[f::kOwner - 1]);
   // The form of an owner with nondeductible contributions is kept even when not on file.
-  const TrailHeldOff off(!HasData(store::ScreenBuffer()) && Sum(sum::kNondeductibleIra[o]) == 0);
+  const trail::OnlyIfKept kept(HasData(store::ScreenBuffer()) || Sum(sum::kNondeductibleIra[o]) != 0);
   Slot(f::kNondeductible) = Sum(sum::kNondeductibleIra[o]);
   trail::Copy(f::kNondeductible, trail::Shared(sum::kNondeductibleIra[o]),
               "nondeductible contributions of the IRA worksheet: {=}");

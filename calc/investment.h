@@ -44,5 +44,10 @@ inline constexpr int32_t kHomeSaleExclusionSeparate = 62500;
 // Code 0: the erase prompt; code 3: the gain, the exclusion, the taxable and postponed gain,
 // and the gain that goes to Schedule D (short- or long-term).
 int Form2119Handler(int code);
+// While a trail is recorded by a calculation that did not run Form 2119 (it runs after a
+// change of filing status only): the steps of the stored instance, its lines worked out
+// again in a buffer of their own, when that gives what is stored (none otherwise). What the
+// calculation holds stays as it was.
+void RecordStoredForm2119Trail();
 
 }  // namespace calc

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "calc/calculate.h"
+#include "calc/explain.h"
 #include "calc/framework.h"
 #include "calc/summary.h"
 #include "calc/tax.h"
+#include "calc/trail.h"
 #include "screens/area_1040a.h"
 #include "screens/area_1040b.h"
 #include "screens/area_2119a.h"
@@ -177,6 +179,114 @@ TEST_F(InvestmentCalc, TotalsTooLargeForTheirSlotsAreRemarked) {
   EXPECT_EQ(Sum(sum::kCapitalGain), INT32_MAX);
   EXPECT_TRUE(Remarked(kRemarkAmountTooLarge));
   EXPECT_GT(StoredSlot(form::k1040Page2, p2::kTax), 0);
+}
+
+// What a place of the trail holds on file: a slot of a stored instance or an entry of Summary.
+int32_t OnFile(const trail::Place& p) {
+  if (p.kind == trail::Place::kSummary) return store::Summary()[p.slot];
+  store::GetRec(store::ThirdBuf(), p.IdText().c_str(), 0);
+  return store::ThirdBuf().numeric[p.slot];
+}
+
+// Schedules B and D, Form 2119 and the Summary entries they write.
+bool OfTheseForms(const trail::Place& p) {
+  if (p.kind == trail::Place::kSummary) {
+    return (p.slot >= sum::kTaxableInterest && p.slot <= sum::kCapitalGainsRateTax) ||
+           p.slot == sum::kForm2119ShortGain || p.slot == sum::kForm2119LongGain;
+  }
+  for (int form : {form::kScheduleBInterest, form::kScheduleBDividends, form::kScheduleDShort, form::kScheduleDLong,
+                   form::kScheduleDSummary, form::k2119}) {
+    if (p.IdText() == InstanceId(form).s) return true;
+  }
+  return false;
+}
+
+// The trail recorded for the calculated return: every step of these forms is what its op makes of its
+// inputs and what is on file, and every input read what its place holds on file.
+void ExpectTrailAgreesWithTheFile(const std::string& what) {
+  ASSERT_TRUE(RecordTrail());
+  const trail::Trail& t = trail::Recorded();
+  for (const trail::Step* s : t.Latest()) {
+    if (!OfTheseForms(s->target)) continue;
+    const trail::Input* in = t.InputsOf(*s);
+    const std::string name = what + ": " + s->target.IdText() + " " + std::to_string(s->target.slot);
+    EXPECT_TRUE(trail::Holds(*s, in)) << name << " = " << s->value << " is not " << RuleText(t, *s);
+    EXPECT_EQ(s->value, OnFile(s->target)) << name;
+    for (uint32_t i = 0; i < s->input_count; ++i) {
+      if (in[i].place.kind != trail::Place::kFigure) {
+        EXPECT_EQ(in[i].value, OnFile(in[i].place)) << name << " read " << in[i].place.IdText() << " "
+                                                   << in[i].place.slot;
+      }
+    }
+  }
+}
+
+const trail::Step* StepOf(int form, int slot) {
+  return trail::Recorded().Find(trail::SlotPlace(InstanceId(form), slot));
+}
+
+// The trail of returns that take each way through the forms, recorded by a calculation that
+// does not run Form 2119 (the filing status is the last calculation's): the lines of the
+// stored Form 2119 are explained all the same, down from Schedule D.
+TEST_F(InvestmentCalc, TheTrailExplainsEveryLineByWhatIsOnFile) {
+  struct Case {
+    const char* what;
+    void (*store)(InvestmentCalc&);
+    std::vector<std::pair<int, int>> explained;  // form, slot: lines with a step
+  };
+  const std::vector<Case> cases = {
+      {"exclusion and the maximum rate", [](InvestmentCalc& c) { c.StoreReturn(); },
+       {{form::k2119, h::kExclusion}, {form::k2119, h::kGainNotExcluded}, {form::kScheduleDLong, dl::kForm2119Gain},
+        {form::kScheduleDSummary, dt::kCapitalGainTax}, {form::kScheduleDSummary, dt::kMaximumRateTax}}},
+      {"a new home and both carryovers",
+       [](InvestmentCalc& c) {
+         c.Put(form::kScheduleDShort, {{ds::kRow1Price, 1000}, {ds::kRow1Cost, 12000}});
+         c.Put(form::kScheduleDLong, {{dl::kRow1Price, 2000}, {dl::kRow1Cost, 70000}});
+         c.Put(form::k2119,
+               {{h::kSellingPrice, 100000}, {h::kAdjustedBasis, 40000}, {h::kFixingUpExpenses, 2000},
+                {h::kCostOfNewHome, 90000}},
+               {{h::kNewHome, "Y"}, {h::kShortTerm, "Y"}});
+       },
+       {{form::k2119, h::kTaxableGain}, {form::k2119, h::kPostponedGain}, {form::k2119, h::kNewHomeBasis},
+        {form::kScheduleDShort, ds::kForm2119Gain}, {form::kScheduleDSummary, dt::kShortCarryover},
+        {form::kScheduleDSummary, dt::kLongCarryover}, {form::kScheduleDSummary, dt::kCombined}}},
+      {"the installment method",
+       [](InvestmentCalc& c) {
+         c.Put(form::k2119, {{h::kSellingPrice, 90000}, {h::kAdjustedBasis, 50000}},
+               {{h::kNewHome, "N"}, {h::kInstallmentMethod, "Y"}});
+         c.Put(form::kScheduleDLong, {{dl::kRow1Price, 5000}, {dl::kRow1Cost, 1000}});
+       },
+       {{form::k2119, h::kGainNotExcluded}, {form::kScheduleDLong, dl::kNetGain}}},
+      {"distributions alone",
+       [](InvestmentCalc& c) {
+         c.Put(form::kScheduleBDividends, {{bd::kDividend1, 300}, {bd::kCapitalGainDistributions, 300}});
+       },
+       {{form::kScheduleBDividends, bd::kTaxableDividends}, {form::kScheduleBDividends, bd::kLine9Total}}},
+  };
+  for (const Case& c : cases) {
+    Fresh();
+    SetStatusDigit('1');
+    c.store(*this);
+    CalculateReturn();
+    ExpectTrailAgreesWithTheFile(c.what);
+    for (auto [f, slot] : c.explained) EXPECT_NE(StepOf(f, slot), nullptr) << c.what << ": slot " << slot;
+  }
+}
+
+// A Form 2119 whose entries changed since it was last worked out (the calculation does not
+// run it again while the filing status stays): its lines are not explained by amounts it
+// would have now, and Schedule D's gain is the one it left.
+TEST_F(InvestmentCalc, AForm2119ChangedSinceItsLastRunIsExplainedAsStored) {
+  StoreReturn();
+  CalculateReturn();
+  Put(form::k2119, {{h::kSellingPrice, 170000}});
+  CalculateReturn();
+  ExpectTrailAgreesWithTheFile("changed Form 2119");
+  EXPECT_EQ(StepOf(form::k2119, h::kGainOnSale), nullptr);
+  const trail::Step* gain = trail::Recorded().Find(trail::SummaryPlace(sum::kForm2119LongGain));
+  ASSERT_NE(gain, nullptr);
+  EXPECT_EQ(gain->value, 25000);
+  EXPECT_EQ(gain->op, trail::Op::kRule);
 }
 
 }  // namespace

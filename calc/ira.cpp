@@ -122,7 +122,7 @@ int32_t SpousalRoom() {
 }
 
 void Compute() {
-  const TrailHeldOff off(!HasData(store::ScreenBuffer()));
+  const trail::OnlyIfKept kept(HasData(store::ScreenBuffer()));
   const store::FilingStatus& st = Status();
   const int s = ClampStatus(st.index);
   // 1. Computed slots cleared; modified AGI; the range of the filing status.

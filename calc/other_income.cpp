@@ -2,10 +2,12 @@
 // dollars for Form 1040 line 22, and the line's description in the taxpayer record (the one
 // description when it fits, else "SCHEDULE ATTACHED").
 #include <cstring>
+#include <vector>
 
 #include "calc/arith.h"
 #include "calc/framework.h"
 #include "calc/summary.h"
+#include "calc/trail.h"
 #include "calc/wages.h"
 #include "console/handler.h"
 #include "screens/area_w020.h"
@@ -46,7 +48,15 @@ int OtherIncomeHandler(int code) {
   if (attached) std::memcpy(line22, kAttached, std::strlen(kAttached));
   else std::memcpy(line22, first, static_cast<size_t>(length));
   Slot(oi::kTotal) = DollarsFromCents(SumSlots(oi::kAmount1, oi::kAmount8));
+  if (trail::On()) {
+    std::vector<trail::Input> in;
+    for (int n : kAmount) {
+      if (Slot(n) != 0) in.push_back(trail::Line(n));
+    }
+    trail::Set(oi::kTotal, trail::Op::kDollars, in, "the other income entered, in whole dollars: {=}");
+  }
   Sum(sum::kOtherIncome) = Slot(oi::kTotal);
+  trail::ShareSlot(sum::kOtherIncome, oi::kTotal);
   return attached ? 1 : 0;
 }
 

@@ -78,7 +78,7 @@ void ComputeColumn(const Column& c) {
 }
 
 void Compute() {
-  const TrailHeldOff off(!HasData(store::ScreenBuffer()));
+  const trail::OnlyIfKept kept(HasData(store::ScreenBuffer()));
   int64_t received = 0;
   int64_t taxable = 0;
   for (int k = 0; k < 3; ++k) {
@@ -108,13 +108,6 @@ void Compute() {
 }
 
 }  // namespace
-
-TrailHeldOff::TrailHeldOff(bool hold) : held_(hold && trail::On()) {
-  if (held_) trail::detail::g_on = false;
-}
-TrailHeldOff::~TrailHeldOff() {
-  if (held_) trail::detail::g_on = true;
-}
 
 int32_t FitMulDiv(int32_t a, int32_t b, int32_t c) {
   if (a == 0 || b == 0 || c <= 0) return 0;

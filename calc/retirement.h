@@ -16,20 +16,6 @@ namespace calc {
 // at its end and raises kRemarkAmountTooLarge.
 int32_t FitMulDiv(int32_t a, int32_t b, int32_t c);
 
-// While alive, no step of the trail is recorded when hold is true. A worksheet that is not on
-// file and had nothing entered is computed in the screen buffer but not written (the amounts
-// it hands on are then 0): no stored instance holds its lines, so it has no steps.
-class TrailHeldOff {
- public:
-  explicit TrailHeldOff(bool hold);
-  ~TrailHeldOff();
-  TrailHeldOff(const TrailHeldOff&) = delete;
-  TrailHeldOff& operator=(const TrailHeldOff&) = delete;
-
- private:
-  bool held_;
-};
-
 // Pension worksheet: code 3 the three annuity columns, the totals and sum::kPensions,
 // sum::kPensionsTaxable; 1 to every code.
 int PensionHandler(int code);

@@ -5,12 +5,14 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "calc/arith.h"
 #include "calc/calculate.h"
 #include "calc/framework.h"
 #include "calc/instance.h"
 #include "calc/summary.h"
+#include "calc/trail.h"
 #include "console/field_desc.h"
 #include "console/fields.h"
 #include "console/handler.h"
@@ -32,6 +34,9 @@ namespace et = screens::area_e020;
 namespace ep = screens::area_e030;
 namespace ee = screens::area_e040;
 namespace es = screens::area_e050;
+using trail::Line;
+using trail::Op;
+using trail::Shared;
 
 // The property's result: line 22, or line 23 when a rental loss is limited. No field shows it.
 constexpr int kPropertyResult = 30;
@@ -135,34 +140,65 @@ void TotalRentals() {
   }
   Sum(sum::kRentalGains) = Fit(gains);
   Sum(sum::kRentalLosses) = Fit(losses);
+  if (trail::On()) {
+    std::vector<trail::Input> gain_in, loss_in;
+    for (int l = 0; l < sum::kRentalProperties; ++l) {
+      const int32_t r = Sum(sum::RentalProperty(l));
+      if (r != 0) (r > 0 ? gain_in : loss_in).push_back(Shared(sum::RentalProperty(l)));
+    }
+    trail::SetShared(sum::kRentalGains, Op::kSum, gain_in, "the properties' incomes: {=}");
+    trail::SetShared(sum::kRentalLosses, Op::kSum, loss_in, "the properties' losses: {=}");
+  }
+}
+
+// The trail of Schedule E's total, line 18.
+void TotalTrail() {
+  trail::SetShared(sum::kScheduleETotal, Op::kSum,
+                   {Shared(sum::kRentalGains), Shared(sum::kRentalLosses), Shared(sum::kPartnerships),
+                    Shared(sum::kEstates), Shared(sum::kScheduleESummary)},
+                   "rental incomes {1} and losses {2}, partnerships {3}, estates {4}, other {5}: {=}");
 }
 
 void ComputeRental() {
   Slot(er::kExpenses) = Fit(Sum64(er::kAdvertising, er::kOther5));
+  trail::SumRange(er::kExpenses, er::kAdvertising, er::kOther5, "the expenses of lines 5 to 18: {=}");
   Slot(er::kTotalExpenses) = Fit(int64_t{Slot(er::kDepreciation)} + Slot(er::kExpenses));
+  trail::Set(er::kTotalExpenses, Op::kSum, {Line(er::kExpenses), Line(er::kDepreciation)},
+             "expenses {1} + depreciation {2} = {=}");
   Slot(er::kIncomeOrLoss) = Fit(int64_t{Slot(er::kRents)} - Slot(er::kTotalExpenses) + Slot(er::kRoyalties));
+  trail::Set(er::kIncomeOrLoss, Op::kRule, {Line(er::kRents), Line(er::kRoyalties), Line(er::kTotalExpenses)},
+             "rents {1} + royalties {2} - expenses {3} = {=}");
   Slot(kPropertyResult) = Slot(er::kIncomeOrLoss);
+  trail::Copy(kPropertyResult, Line(er::kIncomeOrLoss), "the property's income or loss: {=}");
   Slot(er::kNotDeductible) = Positive(Slot(er::kNotDeductible));
   Slot(er::kDeductibleLoss) = 0;
   // A rental loss (no royalties) is limited by the part that is not deductible; a royalty
   // loss is kept whole.
   if (Slot(er::kRoyalties) == 0 && Slot(er::kIncomeOrLoss) < 0) {
     Slot(er::kDeductibleLoss) = Min(Slot(er::kIncomeOrLoss) + Slot(er::kNotDeductible), 0);
+    trail::Set(er::kDeductibleLoss, Op::kRule, {Line(er::kIncomeOrLoss), Line(er::kNotDeductible)},
+               "the loss {1} less the part not deductible {2}, not above zero: {=}");
     Slot(kPropertyResult) = Slot(er::kDeductibleLoss);
+    trail::Copy(kPropertyResult, Line(er::kDeductibleLoss), "the property's deductible loss: {=}");
   }
   // An instance without a property letter is no property: it publishes nothing.
   const char letter = Text()[er::kLetter - 1];
   if (letter < 'A' || letter > 'Z') return;
   const int l = letter - 'A';
   Sum(sum::RentalProperty(l)) = Slot(kPropertyResult);
+  trail::ShareSlot(sum::RentalProperty(l), kPropertyResult);
   TotalRentals();
   ScheduleETotal(int32_t{1} << l);
 }
 
 void ComputeTotals() {
   Slot(et::kRentalIncome) = Sum(sum::kRentalGains);
+  trail::Copy(et::kRentalIncome, Shared(sum::kRentalGains), "the incomes of the properties: {=}");
   Slot(et::kRentalLosses) = Sum(sum::kRentalLosses);
+  trail::Copy(et::kRentalLosses, Shared(sum::kRentalLosses), "the losses of the properties: {=}");
   Slot(et::kRentalTotal) = Fit(int64_t{Slot(et::kRentalIncome)} + Slot(et::kRentalLosses));
+  trail::Set(et::kRentalTotal, Op::kSum, {Line(et::kRentalIncome), Line(et::kRentalLosses)},
+             "income {1} + losses {2} = {=}");
   ScheduleETotal(sum::kScheduleETotalsPage);
 }
 
@@ -172,6 +208,7 @@ void ColumnTotal(int first, int rows, bool loss) {
     for (int n = first; n < first + rows; ++n) Slot(n) = Positive(Slot(n));
   }
   Slot(first + rows) = Fit(Sum64(first, first + rows - 1));
+  trail::SumRange(first + rows, first, first + rows - 1, "the column: {=}");
 }
 
 constexpr int kPartnerships = 5;
@@ -192,10 +229,18 @@ void ComputePartnerships() {
   ColumnTotal(ep::kPartnership1Section179, kPartnerships, true);
   ColumnTotal(ep::kPartnership1NonpassiveIncome, kPartnerships, false);
   Slot(ep::kPartnershipIncome) = Fit(int64_t{Slot(ep::kNonpassiveIncomeTotal)} + Slot(ep::kPassiveIncomeTotal));
+  trail::Set(ep::kPartnershipIncome, Op::kSum, {Line(ep::kPassiveIncomeTotal), Line(ep::kNonpassiveIncomeTotal)},
+             "passive income {1} + nonpassive income {2} = {=}");
   Slot(ep::kPartnershipLosses) = Fit(-(int64_t{Slot(ep::kPassiveLossTotal)} + Slot(ep::kSection179Total) +
                                        Slot(ep::kNonpassiveLossTotal)));
+  trail::Set(ep::kPartnershipLosses, Op::kRule,
+             {Line(ep::kPassiveLossTotal), Line(ep::kNonpassiveLossTotal), Line(ep::kSection179Total)},
+             "passive loss {1}, nonpassive loss {2} and section 179 {3}, subtracted: {=}");
   Slot(ep::kPartnershipTotal) = Fit(int64_t{Slot(ep::kPartnershipIncome)} + Slot(ep::kPartnershipLosses));
+  trail::Set(ep::kPartnershipTotal, Op::kSum, {Line(ep::kPartnershipIncome), Line(ep::kPartnershipLosses)},
+             "income {1} + losses {2} = {=}");
   Sum(sum::kPartnerships) = Slot(ep::kPartnershipTotal);
+  trail::ShareSlot(sum::kPartnerships, ep::kPartnershipTotal);
   ScheduleETotal(sum::kScheduleEPartnershipsPage);
 }
 
@@ -222,15 +267,23 @@ void ComputeEstates() {
       for (int n = first; n < first + kEstates; ++n) Slot(n) = Positive(Slot(n));
     }
     Slot(first + 5) = Fit(Sum64(first, first + kEstates - 1));
+    trail::SumRange(first + 5, first, first + kEstates - 1, "the column: {=}");
   };
   column(ee::kEstate1PassiveLoss, true);
   column(ee::kEstate1PassiveIncome, false);
   column(ee::kEstate1Loss, true);
   column(ee::kEstate1OtherIncome, false);
   Slot(ee::kEstateIncome) = Fit(int64_t{Slot(ee::kEstateOtherIncomeTotal)} + Slot(ee::kEstatePassiveIncomeTotal));
+  trail::Set(ee::kEstateIncome, Op::kSum, {Line(ee::kEstatePassiveIncomeTotal), Line(ee::kEstateOtherIncomeTotal)},
+             "passive income {1} + other income {2} = {=}");
   Slot(ee::kEstateLosses) = Fit(-(int64_t{Slot(ee::kEstatePassiveLossTotal)} + Slot(ee::kEstateLossTotal)));
+  trail::Set(ee::kEstateLosses, Op::kRule, {Line(ee::kEstatePassiveLossTotal), Line(ee::kEstateLossTotal)},
+             "passive loss {1} and other loss {2}, subtracted: {=}");
   Slot(ee::kEstateTotal) = Fit(int64_t{Slot(ee::kEstateIncome)} + Slot(ee::kEstateLosses));
+  trail::Set(ee::kEstateTotal, Op::kSum, {Line(ee::kEstateIncome), Line(ee::kEstateLosses)},
+             "income {1} + losses {2} = {=}");
   Sum(sum::kEstates) = Slot(ee::kEstateTotal);
+  trail::ShareSlot(sum::kEstates, ee::kEstateTotal);
   ScheduleETotal(sum::kScheduleEEstatesPage);
 }
 
@@ -241,9 +294,14 @@ static_assert(es::kExcessInclusion == 1 && es::kRemicTaxableIncome == 2 && es::k
 
 void ComputeSummary() {
   Slot(es::kRemicTotal) = Fit(int64_t{Slot(es::kRemicTaxableIncome)} + Slot(es::kRemicIncome));
+  trail::Set(es::kRemicTotal, Op::kSum, {Line(es::kRemicTaxableIncome), Line(es::kRemicIncome)},
+             "taxable income {1} + income {2} = {=}");
   Sum(sum::kScheduleESummary) = Fit(int64_t{Slot(es::kRemicTotal)} + Slot(es::kFarmRental));
+  trail::SetShared(sum::kScheduleESummary, Op::kSum, {Line(es::kRemicTotal), Line(es::kFarmRental)},
+                   "REMICs {1} + farm rental {2} = {=}");
   ScheduleETotal(sum::kScheduleESummaryPage);
   Slot(es::kScheduleETotal) = Sum(sum::kScheduleETotal);
+  trail::Copy(es::kScheduleETotal, Shared(sum::kScheduleETotal), "the total of Schedule E (line 18): {=}");
 }
 
 }  // namespace
@@ -251,6 +309,7 @@ void ComputeSummary() {
 void ScheduleETotal(int32_t bits) {
   Sum(sum::kScheduleETotal) = Fit(int64_t{Sum(sum::kRentalGains)} + Sum(sum::kRentalLosses) + Sum(sum::kPartnerships) +
                                   Sum(sum::kEstates) + Sum(sum::kScheduleESummary));
+  TotalTrail();
   MarkFormData(Sum(sum::kScheduleEFlags), bits);
 }
 
@@ -266,6 +325,7 @@ void ForgetRentalsNotOnFile() {
   TotalRentals();
   Sum(sum::kScheduleETotal) = Fit(int64_t{Sum(sum::kRentalGains)} + Sum(sum::kRentalLosses) + Sum(sum::kPartnerships) +
                                   Sum(sum::kEstates) + Sum(sum::kScheduleESummary));
+  TotalTrail();
 }
 
 int ScheduleERentalHandler(int code) {

@@ -30,7 +30,7 @@ constexpr int kSeparateIndex = 2;
 int32_t Fit(int64_t total) { return FitAmount(total, kRemarkAmountTooLarge); }
 
 void Compute() {
-  const TrailHeldOff off(!HasData(store::ScreenBuffer()));
+  const trail::OnlyIfKept kept(HasData(store::ScreenBuffer()));
   Slot(w::kTotalBenefits) =
       Fit(int64_t{Slot(w::kBenefits1)} + Slot(w::kBenefits2) + Slot(w::kBenefits3) + Slot(w::kBenefits4));
   trail::SumLines(w::kTotalBenefits, {w::kBenefits1, w::kBenefits2, w::kBenefits3, w::kBenefits4},

@@ -1,9 +1,12 @@
 // The supplemental schedule handler ("W090", one instance per letter): eighteen described
 // amounts in cents and their total in dollars; the title and heading name the instance in
 // the instance list.
+#include <vector>
+
 #include "calc/arith.h"
 #include "calc/framework.h"
 #include "calc/instance.h"
+#include "calc/trail.h"
 #include "calc/wages.h"
 #include "console/handler.h"
 #include "screens/area_w090.h"
@@ -27,6 +30,13 @@ int SupplementalHandler(int code) {
   if (code == console::kVisitStart) store::Lookup() = {ss::kTitle, kLookupWidth};
   if (code == console::kRecompute) {
     Slot(ss::kTotal) = DollarsFromCents(SumSlots(ss::kLine1Amount, ss::kLine18Amount));
+    if (trail::On()) {
+      std::vector<trail::Input> in;
+      for (int n = ss::kLine1Amount; n <= ss::kLine18Amount; ++n) {
+        if (Slot(n) != 0) in.push_back(trail::Line(n));
+      }
+      trail::Set(ss::kTotal, trail::Op::kDollars, in, "the amounts of the schedule, in whole dollars: {=}");
+    }
     return 1;
   }
   return InstanceDefault(code, false);

@@ -50,10 +50,6 @@ const std::set<std::string> kNotYetExplained = {
     "FT", "FA", "Summary 122", "Summary 123", "Summary 132", "Summary 133", "Summary 74", "Summary 75",
     "Summary 72", "Summary 73", "Summary 146", "Summary 147",
     // interest, dividends, capital gains, rentals, other income
-    "BI", "BD", "BF", "DS", "DS2", "DL", "DL2", "DSUM", "DT", "DC", "DR", "2119", "2119B", "2119C", "ER", "ET", "EP",
-    "EE", "ES", "OI", "SS", "INV", "Summary 15", "Summary 46", "Summary 47", "Summary 48", "Summary 49", "Summary 57",
-    "Summary 65",
-    "Summary 55", "Summary 56",
     // retirement
     // credits
     "2441", "2441B", "2441C", "2441D", "RQ", "RC", "RW", "EIC", "EIC2", "EIC3", "EIC4", "Summary 70", "Summary 71",
