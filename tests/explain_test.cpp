@@ -64,9 +64,9 @@ const std::set<std::string> kNotYetExplained = {
     "Summary 2", "Summary 3", "Summary 8", "Summary 9", "Summary 10", "Summary 11", "Summary 114", "Summary 116",
     "Summary 117", "Summary 118", "Summary 119", "Summary 152", "Summary 153", "Summary 156", "Summary 157",
     "Summary 78", "Summary 79", "Summary 80", "Summary 81", "Summary 87", "Summary 98", "Summary 99",
+    "Summary 134", "Summary 135", "Summary 138", "Summary 139", "Summary 150", "Summary 151", "Summary 154",
+    "Summary 155",
     // businesses, farms, depreciation, self-employment tax
-    "4562", "4562B", "4562C", "4562D", "4562E", "4562F", "SE", "ST", "SO", "CN", "CI", "CD", "CC", "FN", "FI", "FE",
-    "FT", "FA", "Summary 122", "Summary 123", "Summary 132", "Summary 133", "Summary 74", "Summary 75",
     // interest, dividends, capital gains, rentals, other income
     "BI", "BD", "BF", "DS", "DS2", "DL", "DL2", "DSUM", "DT", "DC", "DR", "2119", "2119B", "2119C", "ER", "ET", "EP",
     "EE", "ES", "OI", "SS", "INV", "Summary 15", "Summary 46", "Summary 47", "Summary 48", "Summary 49", "Summary 57",
