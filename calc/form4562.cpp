@@ -146,9 +146,10 @@ void ComputePageC() {
     const int base = kStride * k;
     Slot(pc::kVehicleATotal + base) = Fit(int64_t{Slot(pc::kVehicleABusiness + base)} +
                                           Slot(pc::kVehicleACommuting + base) + Slot(pc::kVehicleAPersonal + base));
-    trail::SumLines(pc::kVehicleATotal + base,
-                    {pc::kVehicleABusiness + base, pc::kVehicleACommuting + base, pc::kVehicleAPersonal + base},
-                    "business {1} + commuting {2} + other personal miles {3} = {=}");
+    trail::Set(pc::kVehicleATotal + base, Op::kSum,
+               {Line(pc::kVehicleABusiness + base), Line(pc::kVehicleACommuting + base),
+                Line(pc::kVehicleAPersonal + base)},
+               "business {1} + commuting {2} + other personal miles {3} = {=}");
   }
   Slot(pc::kTotalAmortization) = Fit(Sum64(pc::kCost1Amortization, pc::kAmortizationBefore));
   trail::SumRange(pc::kTotalAmortization, pc::kCost1Amortization, pc::kAmortizationBefore,

@@ -79,7 +79,7 @@ void RecordLines(int o, const Moments& m) {
     trail::SumLines(se::kLine2, {se::kNonfarmScheduleC, se::kNonfarmPartnerships},
                     "Schedule C and other partnerships: {=}");
   }
-  trail::SumLines(se::kLine3, {se::kLine1, se::kLine2}, "line 1 {1} + line 2 {2} = {=}");
+  trail::Set(se::kLine3, Op::kSum, {Line(se::kLine1), Line(se::kLine2)}, "line 1 {1} + line 2 {2} = {=}");
   if (Slot(se::kLine3) > 0) {
     trail::Set(se::kLine4a, Op::kMulDiv,
                {Figure(kSeEarningsFactor, "92.35 %, in 1/10000"), Line(se::kLine3), Figure(10000, "10000")},
@@ -87,12 +87,13 @@ void RecordLines(int o, const Moments& m) {
   } else {
     trail::Copy(se::kLine4a, Line(se::kLine3), "line 3 {1}, not above 0, as it is: {=}");
   }
-  trail::SumLines(se::kLine4b, {se::kFarmOptional, se::kNonfarmOptional}, "line 17 {1} + line 19 {2} = {=}");
+  trail::Set(se::kLine4b, Op::kSum, {Line(se::kFarmOptional), Line(se::kNonfarmOptional)},
+             "line 17 {1} + line 19 {2} = {=}");
   if (Slot(se::kLine4c) == 0 && (Slot(se::kLine4a) != 0 || Slot(se::kLine4b) != 0)) {
     trail::Rule(se::kLine4c, "line 4a {1} + line 4b {2} is less than $400: {=}",
                 {Line(se::kLine4a), Line(se::kLine4b)});
   } else {
-    trail::SumLines(se::kLine4c, {se::kLine4a, se::kLine4b}, "line 4a {1} + line 4b {2} = {=}");
+    trail::Set(se::kLine4c, Op::kSum, {Line(se::kLine4a), Line(se::kLine4b)}, "line 4a {1} + line 4b {2} = {=}");
   }
   trail::Copy(se::kChurchIncome, Shared(sum::kChurchIncome[o]), "church employee income on the W-2 forms: {=}");
   if (Slot(se::kChurchEarnings) == 0 && Slot(se::kChurchIncome) != 0) {
@@ -102,14 +103,15 @@ void RecordLines(int o, const Moments& m) {
                {Figure(kSeEarningsFactor, "92.35 %, in 1/10000"), Line(se::kChurchIncome), Figure(10000, "10000")},
                "92.35 % of line 5a {2} = {=}");
   }
-  trail::SumLines(se::kLine6, {se::kLine4c, se::kChurchEarnings}, "line 4c {1} + line 5b {2} = {=}");
+  trail::Set(se::kLine6, Op::kSum, {Line(se::kLine4c), Line(se::kChurchEarnings)}, "line 4c {1} + line 5b {2} = {=}");
   // Social security part.
   trail::Copy(se::kSsMaximum, Figure(kSeSocialSecurityBase, "the 1991 social security base"),
               "the 1991 social security wage base: {=}");
   trail::Copy(se::kSsWages, Shared(sum::kSsWages[o]), "social security wages and tips on the W-2 forms: {=}");
-  trail::SumLines(se::kLine8a, {se::kSsWages, se::kRailroad}, "W-2 {1} + railroad retirement {2} = {=}");
+  trail::Set(se::kLine8a, Op::kSum, {Line(se::kSsWages), Line(se::kRailroad)},
+             "W-2 {1} + railroad retirement {2} = {=}");
   trail::Copy(se::kSsTips, Shared(sum::kTipsSubjectToSs[o]), "tips subject to social security tax, Form 4137: {=}");
-  trail::SumLines(se::kLine8c, {se::kLine8a, se::kSsTips}, "line 8a {1} + line 8b {2} = {=}");
+  trail::Set(se::kLine8c, Op::kSum, {Line(se::kLine8a), Line(se::kSsTips)}, "line 8a {1} + line 8b {2} = {=}");
   trail::Set(se::kLine9, Op::kDifferenceNonNeg, {Line(se::kSsMaximum), Line(se::kLine8c)},
              "line 7 {1} less line 8c {2}, not below 0: {=}");
   trail::Rule(se::kSsPart, "12.4 % of the smaller of line 6 {1} and line 9 {2}: {=}",
@@ -119,15 +121,17 @@ void RecordLines(int o, const Moments& m) {
               "the 1991 Medicare wage base: {=}");
   trail::Copy(se::kMedicareWages, Shared(sum::kMedicareWages[o]), "Medicare wages and tips on the W-2 forms: {=}");
   trail::Copy(se::kMedicareRailroad, Line(se::kRailroad), "railroad retirement, as on line 8a: {=}");
-  trail::SumLines(se::kLine12a, {se::kMedicareWages, se::kMedicareRailroad}, "W-2 {1} + railroad retirement {2} = {=}");
+  trail::Set(se::kLine12a, Op::kSum, {Line(se::kMedicareWages), Line(se::kMedicareRailroad)},
+             "W-2 {1} + railroad retirement {2} = {=}");
   trail::Copy(se::kMedicareTips, Shared(sum::kTipsSubjectToMedicare[o]),
               "tips subject to Medicare tax, Form 4137: {=}");
-  trail::SumLines(se::kLine12c, {se::kLine12a, se::kMedicareTips}, "line 12a {1} + line 12b {2} = {=}");
+  trail::Set(se::kLine12c, Op::kSum, {Line(se::kLine12a), Line(se::kMedicareTips)},
+             "line 12a {1} + line 12b {2} = {=}");
   trail::Set(se::kLine13, Op::kDifferenceNonNeg, {Line(se::kMedicareMaximum), Line(se::kLine12c)},
              "line 11 {1} less line 12c {2}, not below 0: {=}");
   trail::Rule(se::kMedicarePart, "2.9 % of the smaller of line 6 {1} and line 13 {2}: {=}",
               {Line(se::kLine6), Line(se::kLine13)});
-  trail::SumLines(se::kSeTax, {se::kSsPart, se::kMedicarePart}, "line 10 {1} + line 14 {2} = {=}");
+  trail::Set(se::kSeTax, Op::kSum, {Line(se::kSsPart), Line(se::kMedicarePart)}, "line 10 {1} + line 14 {2} = {=}");
   // Lines 1 and 2 as the combined earnings took them, before an optional method.
   const trail::Input line1 = m.farm_method ? Figure(m.line1, "line 1 before the farm method") : Line(se::kLine1);
   const trail::Input line2 = m.nonfarm_method ? Figure(m.line2, "line 2 before the nonfarm method") : Line(se::kLine2);
