@@ -8,7 +8,9 @@
 // it), each code 3 takes out what was last counted and adds what the instance adds now, under
 // the owner and statutory-employee answer of each time, and an erase takes it out. The
 // complete calculation rebuilds the totals from every stored instance.
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "calc/arith.h"
@@ -17,6 +19,7 @@
 #include "calc/instance.h"
 #include "calc/self_employment.h"
 #include "calc/summary.h"
+#include "calc/trail.h"
 #include "console/fields.h"
 #include "console/handler.h"
 #include "screens/area_c010.h"
@@ -27,6 +30,8 @@
 namespace calc {
 namespace {
 namespace c = screens::area_c010;
+using trail::Line;
+using trail::Op;
 
 // The sums of the form run over slot ranges: lines 8 to 27b, the six other expenses, lines 33
 // to 37.
@@ -81,6 +86,43 @@ void Compute(int32_t* s, const char* t) {
   s[c::kSeNetProfit] = statutory ? 0 : s[c::kNetProfit];
 }
 
+// The trail of the derived slots of the instance in the current buffer, as Compute left them.
+void RecordLines() {
+  trail::SumRange(c::kLine38, c::kOpeningInventory, c::kOtherCosts, "lines 33 to 37 added: {=}");
+  trail::Set(c::kCostOfGoods, Op::kDifference, {Line(c::kLine38), Line(c::kClosingInventory)},
+             "line 38 {1} less the closing inventory {2} = {=}");
+  trail::Copy(c::kLine4, Line(c::kCostOfGoods), "cost of goods sold, line 40: {=}");
+  trail::Set(c::kLine3, Op::kDifference, {Line(c::kGrossReceipts), Line(c::kReturnsAllowances)},
+             "gross receipts {1} less returns and allowances {2} = {=}");
+  trail::Set(c::kGrossProfit, Op::kDifference, {Line(c::kLine3), Line(c::kLine4)},
+             "line 3 {1} less the cost of goods sold {2} = {=}");
+  trail::Set(c::kGrossIncome, Op::kSum, {Line(c::kGrossProfit), Line(c::kOtherIncome)},
+             "gross profit {1} + other income {2} = {=}");
+  trail::Set(c::kMealsReduction, Op::kPerMille, {Line(c::kMealsLimited)}, "{p} of the limited meals {1} = {=}",
+             kMealsReductionPerMille);
+  trail::Rule(c::kMealsNet, "not limited {1} + limited {2} less the 20 % {3} = {=}",
+              {Line(c::kMealsNotLimited), Line(c::kMealsLimited), Line(c::kMealsReduction)});
+  trail::SumRange(c::kOtherExpenses, c::kOtherExpense1, c::kOtherExpense6, "the other expenses added: {=}");
+  trail::SumRange(c::kTotalExpenses, c::kAdvertising, c::kOtherExpenses, "lines 8 to 27b added: {=}");
+  trail::Set(c::kTentativeProfit, Op::kDifference, {Line(c::kGrossIncome), Line(c::kTotalExpenses)},
+             "gross income {1} less total expenses {2} = {=}");
+  trail::Set(c::kBeforeLossLimit, Op::kDifference, {Line(c::kTentativeProfit), Line(c::kHomeOffice)},
+             "tentative profit {1} less the business use of the home {2} = {=}");
+  if (Slot(c::kBeforeLossLimit) < 0) {
+    trail::Rule(c::kNetProfit, "the loss {1} less the part not allowed {2}, not above 0: {=}",
+                {Line(c::kBeforeLossLimit), Line(c::kLossNotAllowed)});
+  } else {
+    trail::Copy(c::kNetProfit, Line(c::kBeforeLossLimit), "line 29 less line 30: {=}");
+  }
+  if (Statutory(Text())) {
+    trail::Rule(c::kSeGrossIncome, "none: a statutory employee's income is wages, {=}");
+    trail::Rule(c::kSeNetProfit, "none: a statutory employee's income is wages, {=}");
+  } else {
+    trail::Copy(c::kSeGrossIncome, Line(c::kGrossIncome), "gross income, subject to self-employment tax: {=}");
+    trail::Copy(c::kSeNetProfit, Line(c::kNetProfit), "net profit, subject to self-employment tax: {=}");
+  }
+}
+
 // What a computed instance adds to the totals of owner.
 ScheduleCCounted Counted(const int32_t* s, const char* t, int owner) {
   ScheduleCCounted k;
@@ -92,6 +134,66 @@ ScheduleCCounted Counted(const int32_t* s, const char* t, int owner) {
   k.amounts[3] = s[c::kNetProfit];
   k.amounts[4] = s[c::kSeNetProfit];
   return k;
+}
+
+// The slot of an instance each total of kTotals adds (the statutory receipts only for a
+// statutory employee).
+constexpr int kCountedSlots[5] = {c::kGrossReceipts, c::kGrossIncome, c::kSeGrossIncome, c::kNetProfit,
+                                  c::kSeNetProfit};
+constexpr const char* kTotalRules[5] = {
+    "the statutory employees' gross receipts added: {=}", "the businesses' gross incomes added: {=}",
+    "gross incomes subject to self-employment tax added: {=}", "the businesses' net profits added: {=}",
+    "net profits subject to self-employment tax added: {=}"};
+
+// While the trail is recorded: each total's inputs, the amounts of the instances counted so far
+// (those that are not 0), by owner.
+std::vector<trail::Input> g_counted[5][2];
+
+// The name of an amount of instance letter whose stored lines are not what its entries make
+// (the complete calculation works the instances out without writing them, so an instance
+// stored without its lines, as an import leaves it, keeps them until it is saved on its screen).
+const char* WorkedOutLabel(int i, char letter) {
+  static const std::vector<std::string> labels = [] {
+    static constexpr const char* kWhat[5] = {"gross receipts", "gross income", "gross income for SE tax",
+                                             "net profit", "net profit for SE tax"};
+    std::vector<std::string> v;
+    for (int k = 0; k < 5; ++k) {
+      for (char l = 'A'; l <= 'Z'; ++l) {
+        v.push_back(std::string("Schedule C ") + l + " " + kWhat[k] + ", worked out (not on file)");
+      }
+    }
+    return v;
+  }();
+  if (letter < 'A' || letter > 'Z') return "a Schedule C amount, worked out (not on file)";
+  return labels[static_cast<size_t>(i * 26 + (letter - 'A'))].c_str();
+}
+
+void RecordTotalsCleared() {
+  if (!trail::On()) return;
+  for (int i = 0; i < 5; ++i) {
+    for (int owner = 0; owner < 2; ++owner) {
+      g_counted[i][owner].clear();
+      trail::SetShared(kTotals[i][owner], Op::kSum, {}, "no Schedule C of this owner: {=}");
+    }
+  }
+}
+
+// The current buffer's instance k, just added to the totals: its lines, when they are what
+// the instance holds on file (its saved copies, as read), and the totals with its amounts
+// (by their place, or, for an instance whose stored lines are out of date, by name).
+void RecordCounted(const ScheduleCCounted& k) {
+  if (!trail::On()) return;
+  const store::ScreenBuf& b = store::CurrentBuf();
+  const bool on_file = b.numeric_saved != nullptr &&
+                       std::equal(b.numeric, b.numeric + b.numeric_slots, b.numeric_saved);
+  if (on_file) RecordLines();
+  for (int i = 0; i < 5; ++i) {
+    std::vector<trail::Input>& in = g_counted[i][k.owner];
+    if (k.amounts[i] != 0) {
+      in.push_back(on_file ? Line(kCountedSlots[i]) : trail::Figure(k.amounts[i], WorkedOutLabel(i, b.key[10])));
+    }
+    trail::SetShared(kTotals[i][k.owner], Op::kSum, in, kTotalRules[i]);
+  }
 }
 
 void Apply(const ScheduleCCounted& k, int sign) {
@@ -153,12 +255,15 @@ int ScheduleCHandler(int code) {
       return 1;
     case console::kCalcBegin:
       for (const sum::OwnerPair& p : kTotals) Sum(p.taxpayer) = Sum(p.spouse) = 0;
+      RecordTotalsCleared();
       Calc().schedule_c = ScheduleCCounted{};
       return 1;
     case console::kCalcEach: {
       const int owner = OwnerIsSpouse(Text()[c::kOwner - 1]);
       Compute(&Slot(0), Text());
-      Apply(Counted(&Slot(0), Text(), owner), +1);
+      const ScheduleCCounted counted = Counted(&Slot(0), Text(), owner);
+      Apply(counted, +1);
+      RecordCounted(counted);
       return 1;
     }
     default:

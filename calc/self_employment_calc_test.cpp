@@ -10,8 +10,11 @@
 
 #include "calc/calc_state.h"
 #include "calc/calculate.h"
+#include "calc/explain.h"
 #include "calc/framework.h"
+#include "calc/self_employment.h"
 #include "calc/summary.h"
+#include "calc/trail.h"
 #include "platform/file.h"
 #include "screens/area_1040a.h"
 #include "screens/area_1040b.h"
@@ -60,6 +63,15 @@ class SelfEmploymentCalc : public store::testing::RecordsDir {
     b.numeric[c::kGrossReceipts] = receipts;
     b.numeric[c::kPurchases] = purchases;
     b.numeric[c::kSupplies] = supplies;
+    b.changed = true;
+    ASSERT_TRUE(store::PutRec(b, false));
+  }
+  // Stores a Schedule C as its screen saves it: the entries and the lines they make.
+  void PutBusinessWithLines(char letter, char owner, int32_t receipts, int32_t purchases, int32_t supplies) {
+    PutBusiness(letter, owner, receipts, purchases, supplies);
+    store::ScreenBuf& b = store::ScreenBuffer();
+    ASSERT_EQ(store::GetRec(b, InstanceId(form::kScheduleC, letter), 0), 1);
+    ComputeScheduleCLines(b.numeric, b.text);
     b.changed = true;
     ASSERT_TRUE(store::PutRec(b, false));
   }
@@ -156,6 +168,48 @@ TEST_F(SelfEmploymentCalc, TwentySixBusinessesAtTheLargestAmounts) {
   EXPECT_EQ(Sum(sum::kSeTax.taxpayer), 10247);
   EXPECT_EQ(Sum(sum::kSeTax.spouse), 10247);
   EXPECT_TRUE(Check().ok());
+}
+
+// The trail of a business's lines points at its instance only when the lines on file are what
+// its entries make: business A is stored as an import leaves it (entries only, lines 0), B as
+// its screen saves it. The owner's total of net profits (25,000 + 10,000) names A's amount and
+// reads B's line 31 by its place; only B's lines have steps; Schedule SE line 2 reads the total.
+TEST_F(SelfEmploymentCalc, TheTrailReadsABusinessByItsPlaceOnlyWhenItsLinesAreOnFile) {
+  MakeTaxpayer('1');
+  PutBusiness('A', 'T', 30000, 5000, 0);
+  PutBusinessWithLines('B', 'T', 12000, 0, 2000);
+  CalculateReturn();
+  store::GetTp();
+  ASSERT_TRUE(RecordTrail());
+  const trail::Trail& t = trail::Recorded();
+  const trail::Place a_net = trail::SlotPlace(InstanceId(form::kScheduleC, 'A'), c::kNetProfit);
+  const trail::Place b_net = trail::SlotPlace(InstanceId(form::kScheduleC, 'B'), c::kNetProfit);
+
+  const trail::Step* total = t.Find(trail::SummaryPlace(sum::kScheduleCProfit.taxpayer));
+  ASSERT_NE(total, nullptr);
+  EXPECT_EQ(total->value, 35000);
+  EXPECT_TRUE(trail::Holds(*total, t.InputsOf(*total)));
+  ASSERT_EQ(total->input_count, 2u);
+  const trail::Input* in = t.InputsOf(*total);
+  EXPECT_EQ(in[0].place.kind, trail::Place::kFigure);
+  EXPECT_EQ(in[0].value, 25000);
+  EXPECT_STREQ(in[0].label, "Schedule C A net profit, worked out (not on file)");
+  EXPECT_EQ(in[1].place, b_net);
+  EXPECT_EQ(in[1].value, 10000);
+
+  EXPECT_EQ(t.Find(a_net), nullptr);
+  const trail::Step* b_line = t.Find(b_net);
+  ASSERT_NE(b_line, nullptr);
+  EXPECT_EQ(b_line->value, 10000);
+  const trail::Step* b_expenses = t.Find(trail::SlotPlace(InstanceId(form::kScheduleC, 'B'), c::kTotalExpenses));
+  ASSERT_NE(b_expenses, nullptr);
+  EXPECT_EQ(b_expenses->value, 2000);
+
+  const trail::Step* line2 = t.Find(trail::SlotPlace(InstanceId(form::kScheduleSE, 'T'), se::kNonfarmScheduleC));
+  ASSERT_NE(line2, nullptr);
+  ASSERT_EQ(line2->input_count, 1u);
+  EXPECT_EQ(t.InputsOf(*line2)[0].place, trail::SummaryPlace(sum::kScheduleCSeProfit.taxpayer));
+  EXPECT_EQ(line2->value, 35000);
 }
 
 }  // namespace

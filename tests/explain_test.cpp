@@ -46,9 +46,6 @@ std::map<std::string, std::vector<uint8_t>> DataFiles(const std::string& dir) {
 const std::set<std::string> kNotYetExplained = {
     // wages, tips, employee business and moving expenses
     // businesses, farms, depreciation, self-employment tax
-    "4562", "4562B", "4562C", "4562D", "4562E", "4562F", "SE", "ST", "SO", "CN", "CI", "CD", "CC", "FN", "FI", "FE",
-    "FT", "FA", "Summary 122", "Summary 123", "Summary 132", "Summary 133", "Summary 74", "Summary 75",
-    "Summary 72", "Summary 73", "Summary 146", "Summary 147",
     // interest, dividends, capital gains, rentals, other income
     // retirement
     // credits
