@@ -18,6 +18,23 @@ int ScheduleRHandler(int code);
 // Schedule EIC worksheet: code 0 the erase prompt, code 3 the answers and the three credits.
 int ScheduleEicHandler(int code);
 
+// While it lives, the current instance's lines are not recorded into the trail when the
+// instance is not on file and holds nothing: the calculation computes such an instance and
+// keeps none of it, so no stored line is left for a step to explain.
+class TrailOffWithoutInstance {
+ public:
+  TrailOffWithoutInstance();
+  ~TrailOffWithoutInstance();
+  TrailOffWithoutInstance(const TrailOffWithoutInstance&) = delete;
+  TrailOffWithoutInstance& operator=(const TrailOffWithoutInstance&) = delete;
+  // Whether the instance is on file or holds something (then its lines are recorded).
+  bool kept() const { return kept_; }
+
+ private:
+  bool kept_;
+  bool was_on_;
+};
+
 // True when the return has data on Schedule C or F (gross income or profit of either owner),
 // on Schedule D (any of its pages) or on Schedule E (its total): then the credit limit
 // worksheets of Form 2441 and Schedule R are needed.
