@@ -67,7 +67,7 @@ const std::set<std::string> kNotYetExplained = {
     // businesses, farms, depreciation, self-employment tax
     "4562", "4562B", "4562C", "4562D", "4562E", "4562F", "SE", "ST", "SO", "CN", "CI", "CD", "CC", "FN", "FI", "FE",
     "FT", "FA", "Summary 122", "Summary 123", "Summary 132", "Summary 133", "Summary 74", "Summary 75",
-    "Summary 144", "Summary 145", "Summary 146", "Summary 147",
+    "Summary 142", "Summary 143", "Summary 144", "Summary 145", "Summary 146", "Summary 147",
     // interest, dividends, capital gains, rentals, other income
     "BI", "BD", "BF", "DS", "DS2", "DL", "DL2", "DSUM", "DT", "DC", "DR", "2119", "2119B", "2119C", "ER", "ET", "EP",
     "EE", "ES", "OI", "SS", "INV", "Summary 15", "Summary 46", "Summary 47", "Summary 48", "Summary 49", "Summary 57",
@@ -75,8 +75,6 @@ const std::set<std::string> kNotYetExplained = {
     // retirement
     "WP", "WP2", "WS", "WI", "WI1", "WI2", "WI2N", "8606", "Summary 100", "Summary 101", "Summary 102", "Summary 103",
     "Summary 104", "Summary 105", "Summary 110", "Summary 111", "Summary 112", "Summary 113",
-    // credits
-    "RQ", "RC", "RW", "EIC", "EIC2", "EIC3", "EIC4", "Summary 70", "Summary 71",
     // minimum tax, children's tax, penalty, estimated tax
     "6251", "6251B", "6251C", "8615", "8615B", "8615C", "2210", "2210B", "2210C", "2210D", "2210E", "EST", "EST2",
     "Summary 84", "Summary 96", "Summary 97",
