@@ -58,7 +58,8 @@ void CreditTrail(int slot, int by_earned, int by_agi) {
   if (Slot(w::kAgi) < kEicPhaseOutFrom) {
     trail::Copy(slot, Line(by_earned), "by earned income, AGI under $11,250: {=}");
   } else {
-    trail::Set(slot, Op::kMin, {Line(by_earned), Line(by_agi)}, "the smaller of by earned income {1} and by AGI {2}: {=}");
+    trail::Set(slot, Op::kMin, {Line(by_earned), Line(by_agi)},
+               "the smaller of by earned income {1} and by AGI {2}: {=}");
   }
 }
 

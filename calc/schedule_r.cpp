@@ -74,7 +74,8 @@ int BoxOfPartOne() {
 void Compute() {
   const int box = BoxOfPartOne();
   Slot(r::kBox) = box;
-  trail::Rule(r::kBox, "the box of Part I for the answers about age and disability: {=}");
+  trail::Rule(r::kBox, "the box of Part I for filing status {1} and the answers on RQ: {=}",
+              {trail::Figure(Status().index + 1, "filing status")});
   Slot(r::kInitialAmount) = Slot(r::kLine11) = Slot(r::kLine12) = Slot(r::kNontaxableSs) = 0;
   Slot(r::kBox6Amount) = 0;
   ClearSlots(r::kNontaxableTotal, r::kCredit);
