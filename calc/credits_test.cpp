@@ -18,6 +18,7 @@
 #include "calc/credits.h"
 #include "calc/framework.h"
 #include "calc/summary.h"
+#include "calc/trail.h"
 #include "console/handler.h"
 #include "console/video.h"
 #include "screens/area_1040a.h"
@@ -27,6 +28,7 @@
 #include "screens/area_c010.h"
 #include "screens/area_r010.h"
 #include "screens/area_w030.h"
+#include "store/export_named.h"
 #include "store/nav.h"
 #include "store/screen_records.h"
 #include "store/screen_records_testing.h"
@@ -756,6 +758,202 @@ TEST_F(Credits, ErasePromptsOfTheThreeForms) {
     EXPECT_EQ(k.handler(console::kVisitStart), 1);
     EXPECT_EQ(store::Nav().erase_prompt, k.prompt);
     for (int code : {1, 2, 4, 5, 7, 8, 9, 10, 11, 12, 13}) EXPECT_EQ(k.handler(code), 1) << code;
+  }
+}
+
+// What the three forms record for the explanation of their lines, over a case of each branch:
+// every step's amount is what its rule makes of its inputs and what the buffer (or Summary)
+// holds when the form is done, every input is what its place holds then, every amount the
+// form's pages show that is not 0 has its step, and so has every Summary entry the form hands
+// on. Form 2441 runs twice in a calculation, the first time on the amounts the previous
+// calculation left: each of its cases runs after a run on other amounts, whose steps the
+// second run must replace also where it takes the other branch.
+class CreditsTrail : public Credits {
+ protected:
+  using Texts = std::vector<std::pair<int, std::string>>;
+  struct Case {
+    const char* name;
+    int status;
+    Texts texts;
+    Slots slots;
+    Sums sums;
+  };
+
+  void SetUp() override {
+    Credits::SetUp();
+    store::ScreenBuffer().changed = true;  // the instance holds data: its lines are recorded
+  }
+  static trail::Place Here(int slot) { return trail::SlotPlace(store::ScreenBuffer().key + 5, slot); }
+  int32_t ValueAt(const trail::Place& p, const std::string& name) {
+    if (p.kind == trail::Place::kSummary) return Sum(p.slot);
+    EXPECT_TRUE(p == Here(p.slot)) << name << ": slot " << p.slot << " of another instance";
+    return Slot(p.slot);
+  }
+
+  // Records the case's run (after a run on the amounts before, when given).
+  void Run(int (*handler)(int), const Case& k, const Sums& before = {}) {
+    SetUp();
+    store::Status() = StatusOf(k.status);
+    for (const auto& [area, text] : k.texts) PutText(area, text);
+    Set(k.slots);
+    const trail::Recording recording;
+    if (!before.empty()) {
+      SetSums(before);
+      handler(console::kRecompute);
+      for (auto [key, value] : before) Sum(key) = 0;
+    }
+    SetSums(k.sums);
+    handler(console::kRecompute);
+  }
+
+  void ExpectExplained(const char* id5, std::initializer_list<int> handed, const std::string& name) {
+    const trail::Trail& t = trail::Recorded();
+    for (const trail::Step* s : t.Latest()) {
+      const trail::Input* in = t.InputsOf(*s);
+      const std::string what = name + ": " + (s->target.kind == trail::Place::kSummary ? "Summary " : "slot ") +
+                               std::to_string(s->target.slot);
+      EXPECT_TRUE(trail::Holds(*s, in)) << what << " = " << s->value;
+      EXPECT_EQ(s->value, ValueAt(s->target, what)) << what;
+      for (uint32_t i = 0; i < s->input_count; ++i) {
+        if (in[i].place.kind != trail::Place::kFigure) {
+          EXPECT_EQ(in[i].value, ValueAt(in[i].place, what)) << what << ", input " << i + 1;
+        }
+      }
+    }
+    const store::NamedForm* form = store::NamedFormOfId(id5);
+    ASSERT_NE(form, nullptr) << id5;
+    for (const store::NamedPage& page : form->pages) {
+      for (const store::NamedField& field : page.fields) {
+        if (field.numeric && field.shown_only && Slot(field.slot) != 0) {
+          EXPECT_NE(t.Find(Here(field.slot)), nullptr) << name << ": " << page.code << "." << field.name;
+        }
+      }
+    }
+    for (int k : handed) EXPECT_NE(t.Find(trail::SummaryPlace(k)), nullptr) << name << ": Summary " << k;
+  }
+};
+
+TEST_F(CreditsTrail, Form2441) {
+  const Slots one_person = {{c::kQualifyingPersons, 1}, {c::kProvider1Paid, 3000}, {c::kPaidExpenses, 3000}};
+  const Sums single = {{sum::kLine7Wages.taxpayer, 20000}, {sum::kAgi, 20000}};
+  auto with = [](Sums a, const Sums& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const Case kCases[] = {
+      {"no test fails", 0, {}, one_person, with(single, {{sum::kTotalIncome, 20000}, {sum::kLine40, 1500}})},
+      {"W6 below line 16", 0, {}, one_person,
+       with(single, {{sum::kTotalIncome, 60000}, {sum::kLine40, 7799}, {sum::kAmt24Percent, 7400}})},
+      {"W6 above line 16", 0, {}, one_person, with(single, {{sum::kTotalIncome, 60000}, {sum::kLine40, 9000}})},
+      {"Schedule C", 0, {}, one_person,
+       with(single, {{sum::kScheduleCGross.spouse, 1}, {sum::kLine40, 500}, {sum::kAmt24Percent, 300}})},
+      {"benefits, joint", 1, {},
+       {{c::kQualifyingPersons, 2}, {c::kProvider1Paid, 9000}, {c::kPaidExpenses, 9000}, {c::kBenefits, 7000}},
+       {{sum::kLine7Wages.taxpayer, 30000}, {sum::kLine7Wages.spouse, 1500}, {sum::kAgi, 31500},
+        {sum::kTotalIncome, 31500}, {sum::kLine40, 3000}}},
+      {"benefits, separate, self-employed", 2, {},
+       {{c::kQualifyingPersons, 1}, {c::kProvider1Paid, 3000}, {c::kPaidExpenses, 3000}, {c::kBenefits, 500},
+        {c::kEarnedAdjustment, -10000}},
+       {{sum::kLine7Wages.taxpayer, 15000}, {sum::kHalfSeTax.taxpayer, 353}, {sum::kSeEarnings.taxpayer, 5000},
+        {sum::kLine7Wages.spouse, 1000}, {sum::kHalfSeTax.spouse, 10}, {sum::kSeEarnings.spouse, 20},
+        {sum::kAgi, 19647}, {sum::kTotalIncome, 19647}, {sum::kLine40, 2000}}},
+      {"earned income below 0", 0, {},
+       {{c::kQualifyingPersons, 1}, {c::kProvider1Paid, 9000}, {c::kPaidExpenses, 9000}, {c::kBenefits, 2000}},
+       {{sum::kLine7Wages.taxpayer, -100}, {sum::kAgi, 1000}, {sum::kLine40, 100}}},
+      {"1990 expenses at a rate below 0", 0, {}, {{c::kPriorExpenses, 1000}, {c::kPriorRate, -28}},
+       with(single, {{sum::kTotalIncome, 20000}, {sum::kLine40, 1500}})},
+      {"nothing typed", 0, {}, {}, {}},
+  };
+  const Sums kBefore[] = {
+      {{sum::kTotalIncome, 200000}, {sum::kLine40, 5000}, {sum::kAmt24Percent, 4000}, {sum::kAgi, 50000}},
+      {{sum::kTotalIncome, 20000}, {sum::kLine40, 1500}, {sum::kAgi, 20000}},
+  };
+  for (const Case& k : kCases) {
+    for (const Sums& before : kBefore) {
+      Run(Form2441Handler, k, before);
+      ExpectExplained("2441A", {sum::kDependentCareBenefits, sum::kChildCareCredit},
+                      std::string(k.name) + (before.size() == 4 ? " after a limited run" : " after an unlimited run"));
+    }
+  }
+}
+
+TEST_F(CreditsTrail, ScheduleR) {
+  const Case kCases[] = {
+      {"no box", 0, {{r::kYou65, "NNNNN"}}, {}, {{sum::kAgi, 9000}}},
+      {"box 1 with benefits", 0, {{r::kYou65, "YNNNN"}}, {{r::kOtherNontaxable, 500}},
+       {{sum::kAgi, 9001}, {sum::kSocialSecurity, 6000}, {sum::kSocialSecurityTaxable, 1000}}},
+      {"box 2", 0, {{r::kYou65, "NYNNN"}}, {{r::kDisabilityIncome, 3000}}, {}},
+      {"box 5", 1, {{r::kYou65, "NYNYN"}}, {{r::kDisabilityIncome, 3000}, {r::kSpouseDisabilityIncome, 2000}},
+       {{sum::kAgi, 10000}}},
+      {"box 6", 1, {{r::kYou65, "YNNYN"}}, {{r::kDisabilityIncome, 1000}, {r::kSpouseDisabilityIncome, 3000}},
+       {{sum::kAgi, 12000}}},
+      {"a loss, benefits below 0", 0, {{r::kYou65, "YNNNN"}}, {{r::kOtherNontaxable, 200}},
+       {{sum::kAgi, -4000}, {sum::kSocialSecurityTaxable, 1000}}},
+      {"limited", 0, {{r::kYou65, "YNNNN"}}, {},
+       {{sum::kScheduleCGross.taxpayer, 1}, {sum::kTotalIncome, 30001}, {sum::kLine40, 1000},
+        {sum::kChildCareCredit, 200}, {sum::kAmt24Percent, 500}, {sum::kAgi, 9000}}},
+      {"within the limit", 0, {{r::kYou65, "YNNNN"}}, {},
+       {{sum::kScheduleCGross.taxpayer, 1}, {sum::kTotalIncome, 30001}, {sum::kLine40, 2000}, {sum::kAgi, 9000}}},
+      {"business, at the threshold", 0, {{r::kYou65, "YNNNN"}}, {},
+       {{sum::kScheduleCGross.taxpayer, 1}, {sum::kTotalIncome, 30000}, {sum::kLine40, 100}, {sum::kAgi, 9000}}},
+  };
+  for (const Case& k : kCases) {
+    Run(ScheduleRHandler, k);
+    ExpectExplained("R010 ", {sum::kElderlyCredit}, k.name);
+  }
+}
+
+TEST_F(CreditsTrail, ScheduleEic) {
+  const Texts one_child = {{w::kHasChild, "YY"}, {w::kChild1Name, "FIRST CHILD"}, {w::kChild1Year, "84"}};
+  const Case kCases[] = {
+      {"the tests fail", 0, one_child, {}, {{sum::kWages, 25000}, {sum::kAgi, 25000}}},
+      {"question 4 unanswered", 0, {{w::kChild1Name, "FIRST CHILD"}}, {}, {{sum::kWages, 5000}, {sum::kAgi, 5000}}},
+      {"one child, insurance", 0, one_child, {{w::kHealthInsurance, 300}}, {{sum::kWages, 5000}, {sum::kAgi, 5000}}},
+      {"AGI 12,000, born in 1991", 0,
+       {{w::kHasChild, "YY"}, {w::kChild1Name, "FIRST CHILD"}, {w::kChild1Year, "91"}}, {{w::kHealthInsurance, 500}},
+       {{sum::kWages, 9000}, {sum::kAgi, 12000}}},
+      {"two children at 15,000", 3,
+       {{w::kHasChild, "YY"}, {w::kChild1Name, "ANN"}, {w::kChild2Name, "BOB"}, {w::kChild2Year, "80"}}, {},
+       {{sum::kWages, 15000}, {sum::kAgi, 15000}}},
+      {"self-employed, insurance below 0", 0, one_child,
+       {{w::kScholarships, 100}, {w::kNontaxableEarned, 200}, {w::kHealthInsurance, -5}},
+       {{sum::kWages, 1000}, {sum::kSeEicEarnings.taxpayer, 4000}, {sum::kSeTax.taxpayer, 600},
+        {sum::kStatutoryReceipts.taxpayer, 300}, {sum::kAgi, 5000}}},
+  };
+  for (const Case& k : kCases) {
+    Run(ScheduleEicHandler, k);
+    ExpectExplained("W030 ", {sum::kEic}, k.name);
+  }
+}
+
+// A form not on file is computed and kept nowhere: none of its lines is recorded, only what it
+// hands on, as the empty form makes it.
+TEST_F(CreditsTrail, AFormNotOnFileRecordsOnlyWhatItHandsOn) {
+  struct Form {
+    int (*handler)(int);
+    std::vector<int> handed;
+  } kForms[] = {
+      {Form2441Handler, {sum::kDependentCareBenefits, sum::kChildCareCredit}},
+      {ScheduleRHandler, {sum::kElderlyCredit}},
+      {ScheduleEicHandler, {sum::kEic}},
+  };
+  for (const Form& f : kForms) {
+    SetUp();
+    store::ScreenBuffer().changed = false;
+    SetSums({{sum::kLine7Wages.taxpayer, 5000}, {sum::kWages, 5000}, {sum::kAgi, 5000}, {sum::kTotalIncome, 5000}});
+    {
+      const trail::Recording recording;
+      f.handler(console::kRecompute);
+      EXPECT_TRUE(trail::On());
+    }
+    const trail::Trail& t = trail::Recorded();
+    ASSERT_EQ(t.Latest().size(), f.handed.size()) << f.handed[0];
+    for (int k : f.handed) {
+      const trail::Step* s = t.Find(trail::SummaryPlace(k));
+      ASSERT_NE(s, nullptr) << k;
+      EXPECT_EQ(s->value, Sum(k)) << k;
+      EXPECT_EQ(s->value, 0) << k;
+    }
   }
 }
 

@@ -42,18 +42,6 @@ std::map<std::string, std::vector<uint8_t>> DataFiles(const std::string& dir) {
   return files;
 }
 
-// The pages whose forms do not record their lines yet, and the Summary entries they write.
-const std::set<std::string> kNotYetExplained = {
-    // wages, tips, employee business and moving expenses
-    // businesses, farms, depreciation, self-employment tax
-    // interest, dividends, capital gains, rentals, other income
-    // retirement
-    // credits
-    "2441", "2441B", "2441C", "2441D", "RQ", "RC", "RW", "EIC", "EIC2", "EIC3", "EIC4", "Summary 70", "Summary 71",
-    "Summary 86", "Summary 92",
-    // minimum tax, children's tax, penalty, estimated tax
-};
-
 class Explain : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -149,7 +137,6 @@ TEST_F(Explain, EveryShownAmountHasItsStep) {
           if (!field.numeric || !field.shown_only) continue;
           const Place p = calc::trail::SlotPlace(id6.c_str(), field.slot);
           if (StoredValue(p) == 0 || t.Find(p)) continue;
-          if (kNotYetExplained.count(page.code)) continue;
           missing.insert(page.code + (id6[5] != ' ' ? std::string(".") + id6[5] : "") + "." + field.name);
         }
       }
@@ -160,7 +147,6 @@ TEST_F(Explain, EveryShownAmountHasItsStep) {
       const calc::trail::Input* in = t.InputsOf(*s);
       for (uint32_t i = 0; i < s->input_count; ++i) {
         if (in[i].place.kind == Place::kSummary && in[i].value != 0 && !t.Find(in[i].place)) {
-          if (kNotYetExplained.count("Summary " + std::to_string(in[i].place.slot))) continue;
           missing.insert("Summary " + std::to_string(in[i].place.slot));
         }
       }
