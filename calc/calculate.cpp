@@ -5,6 +5,7 @@
 // as stored.
 #include "calc/calculate.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -305,10 +306,16 @@ int CalculateReturn() {
     }
   }
   // The social security worksheet reads the taxable IRA distributions of Form 8606 and the
-  // IRA deductions, which come after it, so the whole group runs twice: the second time the
+  // IRA deductions, which come after it, and the IRA worksheets read the benefits back through
+  // the modified AGI, so the whole group runs until a pass leaves Summary as it found it: the
   // benefits see this calculation's distributions and deductions, not the last calculation's,
-  // and a return's first calculation gives what its second does.
-  for (int pass = 0; pass < 2; ++pass) {
+  // and a return's first calculation gives what its second does. Each pass moves the amounts
+  // less than the one before (a part of a part of the change); it runs twice at least, as a
+  // return calculated before needs.
+  constexpr int kWorksheetPasses = 8;
+  std::vector<int32_t> group_before;
+  for (int pass = 0; pass < kWorksheetPasses; ++pass) {
+    group_before.assign(store::Summary(), store::Summary() + store::tp::kSummaryCount);
     page1.Run();
     CalcInstance(form::kSocialSecurity, false);
     page1.Run();
@@ -319,6 +326,7 @@ int CalculateReturn() {
         if (SpouseOnSeparateReturn() && HasData(Scr())) AddRemark(18);
       }
     }
+    if (pass > 0 && std::equal(group_before.begin(), group_before.end(), store::Summary())) break;
   }
 
   // 10. Page 1 final; page 2.

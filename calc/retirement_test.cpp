@@ -874,5 +874,60 @@ TEST_F(RetirementCalc, TheTrailOfEveryWorksheetHoldsAndEqualsWhatIsStored) {
   }
 }
 
+
+// The worksheets read each other's results around Form 1040 page 1 (the IRA deduction lowers
+// the income the benefits are weighed against, the taxable distributions of Form 8606 raise
+// the modified AGI of the IRA worksheets): a return's first calculation must already give what
+// a second one does, so that the second writes nothing.
+TEST_F(RetirementCalc, AReturnOfTheWorksheetsIsCalculatedToItsFixedPointTheFirstTime) {
+  const struct {
+    const char* what;
+    std::function<void()> enter;
+  } kCases[] = {
+      {"a covered IRA and taxable distributions on Form 8606",
+       [this] {
+         Taxpayer('1');
+         Put(InstanceId(form::kW2, 'A'), {{12, 2400000}}, {{1, "A"}, {2, "T"}});
+         Put(InstanceId(form::kIra), {{i::kContributions, 2000}}, {{i::kCovered, "Y"}});
+         Put(InstanceId(form::k8606, 'T'), {{f::kDistributions, 3000}}, {{f::kOwner, "T"}});
+       }},
+      {"benefits, a pension and a covered IRA of a separate filer who lived apart",
+       [this] {
+         Taxpayer('3');
+         Put(InstanceId(form::kW2, 'A'), {{12, 2000000}}, {{1, "A"}, {2, "T"}});
+         Put(InstanceId(form::kIra), {{i::kContributions, 2000}}, {{i::kCovered, "Y"}, {i::kLivedApart, "Y"}});
+         Put(InstanceId(form::kSocialSecurity), {{s::kBenefits1, 9000}}, {{s::kLivedApart, "Y"}});
+         Put(InstanceId(form::kPension),
+             {{p::kGross1, 6000}, {p::kCost1, 12000}, {p::kAge1, 70}, {p::kPayments1, 12},
+              {p::kCostExcludedBefore1, 11800}},
+             {{p::kNotLimited1, "Y"}});
+       }},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    store::GetTp();
+    c.enter();
+    CalculateReturn();
+    // The second calculation changes no amount: Summary and every instance of the group as
+    // the first left them (its remark list may drop remark 6, which asked for the Form 8606
+    // the first calculation stored).
+    const char* const group[] = {"W040  ", "W050  ", "W060  ", "8606AT", "1040A ", "1040B "};
+    std::vector<std::vector<int32_t>> first;
+    for (const char* id : group) {
+      store::GetRec(store::ThirdBuf(), id, 0);
+      first.emplace_back(store::ThirdBuf().numeric, store::ThirdBuf().numeric + store::ThirdBuf().numeric_slots);
+    }
+    CalculateReturn();
+    EXPECT_FALSE(LastCalcReport().taxpayer_changed);
+    for (size_t g = 0; g < std::size(group); ++g) {
+      store::GetRec(store::ThirdBuf(), group[g], 0);
+      const std::vector<int32_t> second(store::ThirdBuf().numeric,
+                                        store::ThirdBuf().numeric + store::ThirdBuf().numeric_slots);
+      EXPECT_TRUE(second == first[g]) << group[g] << " changed in the second calculation";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace calc
