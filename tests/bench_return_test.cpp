@@ -16,6 +16,7 @@
 #include "store/fresh.h"
 #include "store/nav.h"
 #include "store/taxpayer.h"
+#include "tests/full_returns_dir.h"
 #include "tests/stored_instances.h"
 #include "tools/txutil/txutil_commands.h"
 
@@ -26,21 +27,7 @@ constexpr int kReturns = 3;
 class BenchReturn : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ASSERT_TRUE(platform::MakeTempDirectory("bench_return.", dir_).ok());
-    std::string out, err;
-    ASSERT_EQ(txutil::Run({"init", dir_}, out, err), 0) << err;
-    const std::string file = bench::FullReturnsFile(1, kReturns);
-    const std::string path = dir_ + "/.returns.json";
-    platform::WriteSmallFile(path, std::vector<uint8_t>(file.begin(), file.end()), true);
-    ASSERT_EQ(txutil::Run({"import", dir_, path}, out, err), 0) << err;
-    platform::RemoveFile(path);
-    scenario::Open(dir_);
-    for (int32_t ref = 1; ref <= kReturns; ++ref) {
-      store::Nav().reference = ref;
-      ASSERT_EQ(store::GetTp(), 1);
-      bench::AddOtherForms();
-    }
-    scenario::Close();
+    scenario::MakeFullReturnsDir("bench_return.", kReturns, "", dir_);
     first_status_ = txutil::Run({"calc", dir_}, first_calc_, first_err_);
     calculated_ = scenario::ReadAll(dir_);
   }

@@ -21,6 +21,7 @@
 #include "store/nav.h"
 #include "store/screen_records.h"
 #include "store/taxpayer.h"
+#include "tests/full_returns_dir.h"
 #include "tests/itemized_return.h"
 #include "tests/stored_instances.h"
 #include "tools/txutil/txutil_commands.h"
@@ -45,22 +46,8 @@ std::map<std::string, std::vector<uint8_t>> DataFiles(const std::string& dir) {
 class Explain : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ASSERT_TRUE(platform::MakeTempDirectory("explain.", dir_).ok());
+    scenario::MakeFullReturnsDir("explain.", kFullReturns, scenario::ItemizedReturn(), dir_);
     std::string out, err;
-    ASSERT_EQ(txutil::Run({"init", dir_}, out, err), 0) << err;
-    std::string file = bench::FullReturnsFile(1, kFullReturns);
-    file.insert(file.rfind("\n]}"), ",\n" + scenario::ItemizedReturn());
-    const std::string path = dir_ + "/.returns.json";
-    platform::WriteSmallFile(path, std::vector<uint8_t>(file.begin(), file.end()), true);
-    ASSERT_EQ(txutil::Run({"import", dir_, path}, out, err), 0) << err;
-    platform::RemoveFile(path);
-    scenario::Open(dir_);
-    for (int32_t ref = 1; ref <= kFullReturns; ++ref) {
-      store::Nav().reference = ref;
-      ASSERT_EQ(store::GetTp(), 1);
-      bench::AddOtherForms();
-    }
-    scenario::Close();
     ASSERT_EQ(txutil::Run({"calc", dir_}, out, err), 0) << err;
   }
   static void TearDownTestSuite() { platform::RemoveDirectoryTree(dir_); }
