@@ -60,6 +60,8 @@ void LetterFieldIsTheSelector() {
 // when it was last saved, page B's lines 26 and 25 as it stands on file (read into the third
 // buffer, which the calculation leaves alone).
 void RecordCarriedFromPageB() {
+  // Nothing carried, nothing to explain (and no record to read).
+  if (Slot(pa::kListedElected) == 0 && Slot(pa::kListedDepreciation) == 0) return;
   const char letter = store::CurrentBuf().key[10];
   store::ScreenBuf& page_b = store::ThirdBuf();
   const InstanceId id(form::k4562Listed, letter);

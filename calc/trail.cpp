@@ -62,18 +62,44 @@ void Trail::Clear() {
   // The vectors keep their room from one recording to the next.
   steps_.clear();
   inputs_.clear();
-  latest_.clear();
-  indexed_ = false;
+  keys_.assign(keys_.empty() ? 8192 : keys_.size(), 0);
+  latest_.resize(keys_.size());
+  places_ = 0;
+  indexed_ = 0;
   if (steps_.capacity() < 4096) steps_.reserve(4096);
   if (inputs_.capacity() < 16384) inputs_.reserve(16384);
 }
 
+void Trail::Insert(uint64_t key, uint32_t step) const {
+  const size_t mask = keys_.size() - 1;
+  size_t i = (key * 0x9E3779B97F4A7C15ull) >> 20 & mask;
+  while (keys_[i] != 0 && keys_[i] != key) i = (i + 1) & mask;
+  if (keys_[i] == 0) {
+    keys_[i] = key;
+    ++places_;
+  }
+  latest_[i] = step;
+}
+
 void Trail::Index() const {
-  if (indexed_) return;
-  latest_.clear();
-  latest_.reserve(steps_.size());
-  for (uint32_t i = 0; i < steps_.size(); ++i) latest_[steps_[i].target.Key()] = i;
-  indexed_ = true;
+  if (keys_.empty()) {
+    keys_.assign(8192, 0);
+    latest_.assign(8192, 0);
+  }
+  for (; indexed_ < steps_.size(); ++indexed_) {
+    if (2 * (places_ + 1) > keys_.size()) {
+      // Twice the room, every place entered again.
+      std::vector<uint64_t> keys(keys_.size() * 2, 0);
+      std::vector<uint32_t> latest(keys.size(), 0);
+      keys.swap(keys_);
+      latest.swap(latest_);
+      places_ = 0;
+      for (size_t j = 0; j < keys.size(); ++j) {
+        if (keys[j] != 0) Insert(keys[j], latest[j]);
+      }
+    }
+    Insert(steps_[indexed_].target.Key(), static_cast<uint32_t>(indexed_));
+  }
 }
 
 void Trail::Add(const Place& target, int32_t value, Op op, const Input* inputs, size_t n, const char* rule,
@@ -88,20 +114,26 @@ void Trail::Add(const Place& target, int32_t value, Op op, const Input* inputs, 
   s.input_count = static_cast<uint32_t>(n);
   inputs_.insert(inputs_.end(), inputs, inputs + n);
   steps_.push_back(s);
-  indexed_ = false;
 }
 
 const Step* Trail::Find(const Place& p) const {
   Index();
-  auto it = latest_.find(p.Key());
-  return it == latest_.end() ? nullptr : &steps_[it->second];
+  const uint64_t key = p.Key();
+  if (key == 0) return nullptr;
+  const size_t mask = keys_.size() - 1;
+  for (size_t i = (key * 0x9E3779B97F4A7C15ull) >> 20 & mask; keys_[i] != 0; i = (i + 1) & mask) {
+    if (keys_[i] == key) return &steps_[latest_[i]];
+  }
+  return nullptr;
 }
 
 std::vector<const Step*> Trail::Latest() const {
   Index();
   std::vector<uint32_t> order;
-  order.reserve(latest_.size());
-  for (const auto& [key, index] : latest_) order.push_back(index);
+  order.reserve(places_);
+  for (size_t i = 0; i < keys_.size(); ++i) {
+    if (keys_[i] != 0) order.push_back(latest_[i]);
+  }
   std::sort(order.begin(), order.end());
   std::vector<const Step*> out;
   out.reserve(order.size());
@@ -132,7 +164,9 @@ void SetSharedIn(int k, Op op, const Input* in, size_t n, const char* rule, int3
 }  // namespace detail
 
 Input At(const char* id6, int slot, int32_t value) { return {SlotPlace(id6, slot), value, nullptr}; }
-Input Shared(int k) { return {SummaryPlace(k), store::Summary()[k], nullptr}; }
+namespace detail {
+Input SharedOf(int k) { return {SummaryPlace(k), store::Summary()[k], nullptr}; }
+}  // namespace detail
 Input Figure(int32_t value, const char* label) {
   Input in;
   in.place.kind = Place::kFigure;

@@ -18,7 +18,6 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace calc::trail {
@@ -85,11 +84,16 @@ class Trail {
 
  private:
   void Index() const;
+  void Insert(uint64_t key, uint32_t step) const;
   std::vector<Step> steps_;
   std::vector<Input> inputs_;
-  // The last step of each place, made when first asked for: recording only appends.
-  mutable std::unordered_map<uint64_t, uint32_t> latest_;
-  mutable bool indexed_ = false;
+  // The last step of each place, brought up to date when asked for (recording only appends):
+  // the steps before indexed_ are in it. An open-addressed table of place keys (0: a free
+  // entry) and their step numbers, never more than half full.
+  mutable std::vector<uint64_t> keys_;
+  mutable std::vector<uint32_t> latest_;
+  mutable size_t places_ = 0;
+  mutable size_t indexed_ = 0;
 };
 
 // The trail being recorded into (and, after the recording, the one recorded).
@@ -133,7 +137,10 @@ inline bool On() { return detail::g_on; }
 // value it had), Summary k, a figure with its name.
 inline Input Line(int slot) { return On() ? detail::LineOf(slot) : Input{}; }
 Input At(const char* id6, int slot, int32_t value);
-Input Shared(int k);
+namespace detail {
+Input SharedOf(int k);
+}  // namespace detail
+inline Input Shared(int k) { return On() ? detail::SharedOf(k) : Input{}; }
 Input Figure(int32_t value, const char* label);
 
 // Slot n of the current buffer now holds what op makes of the inputs.

@@ -82,6 +82,29 @@ TEST(TrailRecording, TheLastStepOfAPlaceCountsAndNothingIsKeptWhileOff) {
   EXPECT_EQ(t.StepCount(), 3u);
 }
 
+// More places than the table of places starts with room for: each is found with its last step.
+TEST(TrailRecording, EveryPlaceOfALargeTrailIsFound) {
+  Trail t;
+  t.Clear();
+  const char* const ids[] = {"W010 A", "W010 B", "C010 A", "C010 B", "E010 A", "E010 B"};
+  for (int round = 0; round < 2; ++round) {
+    for (const char* id : ids) {
+      for (int slot = 0; slot < 1000; ++slot) t.Add(SlotPlace(id, slot), slot + round, Op::kRule, nullptr, 0, nullptr, 0);
+      // Found between the additions too, so that the table grows while it is in use.
+      ASSERT_NE(t.Find(SlotPlace(id, 999)), nullptr);
+    }
+  }
+  EXPECT_EQ(t.Latest().size(), 6000u);
+  for (const char* id : ids) {
+    for (int slot = 0; slot < 1000; ++slot) {
+      const Step* s = t.Find(SlotPlace(id, slot));
+      ASSERT_NE(s, nullptr) << id << " " << slot;
+      EXPECT_EQ(s->value, slot + 1);
+    }
+  }
+  EXPECT_EQ(t.Find(SlotPlace("W010 C", 1)), nullptr);
+}
+
 TEST(TrailText, RulesPutTheValuesInPlace) {
   Trail t;
   t.Clear();
