@@ -7,6 +7,7 @@
 // instance.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -182,25 +183,36 @@ BENCHMARK(BM_FullReturn)
     ->ArgNames({"memory", "changed"})
     ->Unit(benchmark::kMicrosecond);
 
-// The trail of the explanation: the full return calculated in memory, unchanged, with the
-// trail recorded (arg 1) or not (arg 0): what recording adds to CALC's time.
+// The trail of the explanation: the full return calculated in memory, unchanged, once without
+// and once with the trail recorded in each iteration, so that both see the same machine: what
+// recording adds to CALC's time ("added" = with / without - 1). The time shown is the pair's.
 void BM_FullReturnTrail(benchmark::State& state) {
-  const bool recording = state.range(0) != 0;
   Dir dir(true, bench::FullReturnsFile(1, 1));
   AddOtherFormsTo(1);
   calc::CalculateReturn();
   RequireFixedPoint(state);
+  using Clock = std::chrono::steady_clock;
+  Clock::duration off{}, on{};
   for (auto _ : state) {
-    if (recording) {
-      calc::trail::Recording on;
-      calc::CalculateReturn();
-    } else {
+    const Clock::time_point t0 = Clock::now();
+    calc::CalculateReturn();
+    const Clock::time_point t1 = Clock::now();
+    {
+      calc::trail::Recording recording;
       calc::CalculateReturn();
     }
+    const Clock::time_point t2 = Clock::now();
+    off += t1 - t0;
+    on += t2 - t1;
   }
-  state.counters["steps"] = static_cast<double>(recording ? calc::trail::Recorded().StepCount() : 0);
+  const double n = static_cast<double>(state.iterations());
+  state.counters["off_us"] = std::chrono::duration<double, std::micro>(off).count() / n;
+  state.counters["on_us"] = std::chrono::duration<double, std::micro>(on).count() / n;
+  state.counters["added"] = std::chrono::duration<double>(on) / std::chrono::duration<double>(off) - 1;
+  state.counters["steps"] = static_cast<double>(calc::trail::Recorded().StepCount());
+  state.counters["inputs"] = static_cast<double>(calc::trail::Recorded().InputCount());
 }
-BENCHMARK(BM_FullReturnTrail)->Arg(0)->Arg(1)->ArgName("recording")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullReturnTrail)->Unit(benchmark::kMicrosecond);
 
 // A handler for every form that changes one slot of each instance it computes, so that the
 // calculation writes back every single instance of the return: the cost of the write-back

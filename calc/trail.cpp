@@ -104,16 +104,11 @@ void Trail::Index() const {
 
 void Trail::Add(const Place& target, int32_t value, Op op, const Input* inputs, size_t n, const char* rule,
                 int32_t param) {
-  Step s;
-  s.target = target;
-  s.value = value;
-  s.op = op;
-  s.param = param;
-  s.rule = rule;
-  s.first_input = static_cast<uint32_t>(inputs_.size());
-  s.input_count = static_cast<uint32_t>(n);
-  inputs_.insert(inputs_.end(), inputs, inputs + n);
-  steps_.push_back(s);
+  const uint32_t first = static_cast<uint32_t>(inputs_.size());
+  // A step takes at most 65,535 inputs (a sum of more lists only those).
+  if (n > UINT16_MAX) n = UINT16_MAX;
+  if (n != 0) inputs_.insert(inputs_.end(), inputs, inputs + n);
+  steps_.push_back(Step{rule, value, param, first, static_cast<uint16_t>(n), target, op});
 }
 
 const Step* Trail::Find(const Place& p) const {
@@ -150,8 +145,6 @@ Recording::Recording() {
 Recording::~Recording() { detail::g_on = false; }
 
 namespace detail {
-
-Input LineOf(int slot) { return {CurrentPlace(slot), store::CurrentBuf().numeric[slot], nullptr}; }
 
 void SetIn(int slot, Op op, const Input* in, size_t n, const char* rule, int32_t param) {
   g_trail.Add(CurrentPlace(slot), store::CurrentBuf().numeric[slot], op, in, n, rule, param);

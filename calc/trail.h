@@ -16,9 +16,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
+
+#include "store/screen_records.h"
 
 namespace calc::trail {
 
@@ -59,14 +62,15 @@ enum class Op : uint8_t {
   kDollars,           // the inputs (in cents) added and rounded to whole dollars
 };
 
+// 40 bytes: a full return records some two thousand.
 struct Step {
-  Place target;
-  int32_t value = 0;
-  Op op = Op::kRule;
-  int32_t param = 0;
   const char* rule = nullptr;  // the template; nullptr: the op's own
+  int32_t value = 0;
+  int32_t param = 0;
   uint32_t first_input = 0;
-  uint32_t input_count = 0;
+  uint16_t input_count = 0;
+  Place target;
+  Op op = Op::kRule;
 };
 
 // Every step of one calculation, the last for each place being the one that counts (a form
@@ -81,6 +85,7 @@ class Trail {
   // The last step of every place, in the order they were first recorded.
   std::vector<const Step*> Latest() const;
   size_t StepCount() const { return steps_.size(); }
+  size_t InputCount() const { return inputs_.size(); }
 
  private:
   void Index() const;
@@ -128,7 +133,17 @@ class OnlyIfKept {
 namespace detail {
 void SetIn(int slot, Op op, const Input* in, size_t n, const char* rule, int32_t param);
 void SetSharedIn(int k, Op op, const Input* in, size_t n, const char* rule, int32_t param);
-Input LineOf(int slot);
+// Slot n of the current buffer, named by the screen id and letter of its storage key
+// ("%05ld%-6.6s%04d"), with its value now.
+inline Input LineOf(int slot) {
+  const store::ScreenBuf& b = store::CurrentBuf();
+  Input in;
+  in.place.kind = Place::kSlot;
+  std::memcpy(in.place.id, b.key + 5, 6);
+  in.place.slot = static_cast<int16_t>(slot);
+  in.value = b.numeric[slot];
+  return in;
+}
 }  // namespace detail
 
 inline bool On() { return detail::g_on; }

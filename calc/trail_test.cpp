@@ -43,7 +43,7 @@ TEST(TrailHolds, EachOpHoldsForItsResultAndNoOther) {
     Step s;
     s.op = c.op;
     s.param = c.param;
-    s.input_count = static_cast<uint32_t>(in.size());
+    s.input_count = static_cast<uint16_t>(in.size());
     s.value = c.holds;
     EXPECT_TRUE(Holds(s, in.data())) << static_cast<int>(c.op) << " = " << c.holds;
     s.value = c.holds - 1;

@@ -88,6 +88,7 @@ void Init() {
   }
   for (ScreenBuf& b : g.bufs) ClrRec(b);
   g.current = &g.bufs[1];
+  detail::g_current_buf = g.current;
   g.stream.reserve(8192);
   g_ready = true;
 }
@@ -141,6 +142,7 @@ void ResetScreenRecords() { Init(); }
 
 void UseRec(ScreenBuf& buf) {
   State().current = &buf;
+  detail::g_current_buf = &buf;
   console::FieldAreas& a = console::Fields().areas;
   a.numeric = buf.numeric;
   a.numeric_slots = buf.numeric_slots;
@@ -148,7 +150,10 @@ void UseRec(ScreenBuf& buf) {
   a.text_size = buf.text_size > 0 ? buf.text_size - 1 : 0;
 }
 
-ScreenBuf& CurrentBuf() { return *State().current; }
+namespace detail {
+ScreenBuf* g_current_buf = nullptr;
+ScreenBuf& FirstCurrentBuf() { return *State().current; }
+}  // namespace detail
 
 void ClrRec(ScreenBuf& buf) {
   buf.exists = false;

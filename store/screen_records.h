@@ -38,7 +38,14 @@ void FormatStorageKey(char out[16], int32_t reference, const char* screen_id, in
 
 // Makes buf the current buffer: the field editor and the handlers address its areas.
 void UseRec(ScreenBuf& buf);
-ScreenBuf& CurrentBuf();
+namespace detail {
+extern ScreenBuf* g_current_buf;  // set by UseRec and the first use of the buffers
+ScreenBuf& FirstCurrentBuf();
+}  // namespace detail
+// Inline: every slot a handler reads or sets goes through it.
+inline ScreenBuf& CurrentBuf() {
+  return detail::g_current_buf ? *detail::g_current_buf : detail::FirstCurrentBuf();
+}
 
 // Loads the instance of the current return (Nav().reference) with that screen id
 // (6 characters: 5 blank-padded and the selector letter) and instance number. 1 when it is
