@@ -120,7 +120,7 @@ void Tax() {
              "line 35 {1} - exemptions {2} = {=}, not below zero");
   Sum(sum::kTaxableIncome) = Sub(Slot(b::kLine35), Slot(b::kExemptionAmount));
   trail::SetShared(sum::kTaxableIncome, Op::kDifference, {Line(b::kLine35), Line(b::kExemptionAmount)},
-                   "line 35 {1} - exemptions {2} = {=}, below zero as it is");
+                   "line 35 {1} - exemptions {2} = {=} (a loss kept as it is)");
 
   Slot(b::kTax) = 0;
   Slot(b::kForm8615Tax) = Sum(sum::kForm8615Tax);

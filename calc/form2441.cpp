@@ -254,13 +254,7 @@ void Compute() {
 // The form and what it hands on; without a Form 2441 on file the handed amounts are what the
 // empty form makes of them.
 void ComputeAndRecord() {
-  bool kept = false;
-  {
-    kept = HasData(store::ScreenBuffer());
-    const trail::OnlyIfKept off_file(kept);
-    Compute();
-  }
-  if (!kept) {
+  if (!ComputeWhereKept(Compute)) {
     trail::SetShared(sum::kDependentCareBenefits, Op::kRule, {}, "no Form 2441 on file: {=}");
     trail::SetShared(sum::kChildCareCredit, Op::kRule, {}, "no Form 2441 on file: {=}");
   }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "calc/calc_state.h"
+#include "calc/trail.h"
 #include "console/handler.h"
 #include "console/picture.h"
 #include "console/video.h"
@@ -36,6 +37,13 @@ int32_t FitAmount(int64_t total, int remark) {
     return total > 0 ? INT32_MAX : INT32_MIN;
   }
   return static_cast<int32_t>(total);
+}
+
+bool ComputeWhereKept(void (*compute)()) {
+  const bool kept = HasData(store::ScreenBuffer());
+  const trail::OnlyIfKept recorded(kept);
+  compute();
+  return kept;
 }
 
 int SingleFormHandler(int code, const char* erase_prompt, void (*compute)()) {

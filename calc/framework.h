@@ -23,6 +23,10 @@ inline const store::FilingStatus& Status() { return store::Status(); }
 // The handler of a form kept once per return with only the two codes of most such forms: at the
 // start of a visit the erase prompt, on code 3 the computation; every code answers 1.
 int SingleFormHandler(int code, const char* erase_prompt, void (*compute)());
+// Runs compute on the screen buffer, recording its lines into the trail only when the instance
+// is kept (on file or holding something: the calculation keeps nothing of an empty one not on
+// file); answers whether it is.
+bool ComputeWhereKept(void (*compute)());
 bool HasData(const store::ScreenBuf& buf);
 // Sets the bits in flags when the screen buffer has data, clears them otherwise.
 void MarkFormData(int32_t& flags, int32_t bits);

@@ -144,13 +144,7 @@ void Compute() {
 // The worksheet and what it hands on; without a worksheet on file the credit is what the empty
 // worksheet makes of it.
 void ComputeAndRecord() {
-  bool kept = false;
-  {
-    kept = HasData(store::ScreenBuffer());
-    const trail::OnlyIfKept off_file(kept);
-    Compute();
-  }
-  if (!kept) trail::SetShared(sum::kEic, Op::kRule, {}, "no Schedule EIC worksheet on file: {=}");
+  if (!ComputeWhereKept(Compute)) trail::SetShared(sum::kEic, Op::kRule, {}, "no Schedule EIC worksheet on file: {=}");
 }
 
 }  // namespace

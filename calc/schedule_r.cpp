@@ -188,13 +188,7 @@ void Compute() {
 // The schedule and what it hands on; without a Schedule R on file the credit is what the empty
 // schedule makes of it.
 void ComputeAndRecord() {
-  bool kept = false;
-  {
-    kept = HasData(store::ScreenBuffer());
-    const trail::OnlyIfKept off_file(kept);
-    Compute();
-  }
-  if (!kept) trail::SetShared(sum::kElderlyCredit, Op::kRule, {}, "no Schedule R on file: {=}");
+  if (!ComputeWhereKept(Compute)) trail::SetShared(sum::kElderlyCredit, Op::kRule, {}, "no Schedule R on file: {=}");
 }
 
 }  // namespace
