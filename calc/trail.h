@@ -173,7 +173,8 @@ inline void SetShared(int k, Op op, const std::vector<Input>& in, const char* ru
   if (On()) detail::SetSharedIn(k, op, in.data(), in.size(), rule, param);
 }
 // The usual lines: a copy of one amount; Summary k handed the current buffer's slot n; the sum
-// of slots first..last (the non-zero ones listed); another rule.
+// of slots first..last (the non-zero ones listed, so a text of SumRange or SumLines must not
+// name its inputs by position: use Set with Op::kSum for that); another rule.
 inline void Copy(int slot, const Input& from, const char* rule = nullptr) {
   if (On()) detail::SetIn(slot, Op::kCopy, &from, 1, rule, 0);
 }
