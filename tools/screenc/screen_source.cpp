@@ -475,6 +475,19 @@ class FileParser {
       const Line& line = lines_[at_];
       if (IsSkippable(line.text)) continue;
       if (Trim(line.text) == "end") break;
+      if (std::string_view t = Trim(line.text); t == "label" || t.rfind("label ", 0) == 0) {
+        // label "TEXT": the label of the field just listed, in place of what its row shows.
+        std::vector<Token> tokens;
+        std::string why;
+        if (!Tokenize(line.text, tokens, why)) return Fail(line.number, why);
+        if (tokens.size() != 2 || !tokens[1].quoted || tokens[1].text.empty() || !Printable(tokens[1].text)) {
+          return Fail(line.number, "a label line is: label \"TEXT\" (printable characters), after its field");
+        }
+        if (s.fields.empty()) return Fail(line.number, "a label line follows the field it names");
+        if (!s.fields.back().label_line.empty()) return Fail(line.number, "the field has its label line already");
+        s.fields.back().label_line = tokens[1].text;
+        continue;
+      }
       if (std::string_view t = Trim(line.text); t == "help" || t.rfind("help ", 0) == 0) {
         HelpLine h;
         if (!ParseHelpLine(line, h)) return false;
@@ -525,7 +538,7 @@ class FileParser {
   bool NameFields(ScreenSpec& s) {
     for (size_t i = 0; i < s.fields.size(); ++i) {
       FieldSpec& f = s.fields[i];
-      f.label = FieldLabel(s, i);
+      f.label = f.label_line.empty() ? FieldLabel(s, i) : f.label_line;
       f.export_name = f.name.empty() ? FieldNameFromLabel(f.label) : f.name;
       if (f.export_name.empty()) {
         return Fail(f.line, "the field has no label to make its name from; give it a name");

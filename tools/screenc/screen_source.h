@@ -30,7 +30,10 @@ struct FieldSpec {
   // The name the return export keys the field by: the source name, or for a field without
   // one a name made from its label (FieldNameFromLabel). Unique within its screen.
   std::string export_name;
-  std::string label;  // the screen's text that labels the field (FieldLabel)
+  std::string label;  // the screen's text that labels the field (FieldLabel), or its label line
+  // The text of a `label` line of the field list, for a field whose place on the screen gives
+  // no label of its own (a total in the column right of another line's field); "" for none.
+  std::string label_line;
   int line = 0;      // source line of its list entry
   int column = 0;
   int row = 0;

@@ -358,6 +358,27 @@ TEST(ScreenSource, EveryFieldHasALabelAndAnExportName) {
   screens.clear();
   EXPECT_FALSE(ParseScreenSource("screens/t.scr", Source(kHeader, {{0, "I"}, {3, " ___"}}, {"- amount 7"}), screens, err));
   EXPECT_NE(err.message.find("no label to make its name from"), std::string::npos) << err.Text();
+  // A label line names the field before it in place of its row's text (and so its made name);
+  // it needs its text and a field before it, and comes once.
+  screens.clear();
+  ASSERT_TRUE(ParseScreenSource("screens/t.scr",
+                                Source(kHeader, {{0, "I"}, {3, "  Benefits ___   ___"}},
+                                       {"- amount 1", "- amount 2", "label \"7 Line 7 total\""}),
+                                screens, err))
+      << err.Text();
+  EXPECT_EQ(screens[0].fields[0].label, "Benefits");
+  EXPECT_EQ(screens[0].fields[1].label, "7 Line 7 total");
+  EXPECT_EQ(screens[0].fields[1].export_name, "line7_line_7_total");
+  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+           {"label \"first\"", "- amount 1", "- amount 2"},
+           {"- amount 1", "label", "- amount 2"},
+           {"- amount 1", "label \"a\"", "label \"b\"", "- amount 2"}}) {
+    screens.clear();
+    EXPECT_FALSE(ParseScreenSource("screens/t.scr", Source(kHeader, {{0, "I"}, {3, "  Benefits ___   ___"}}, bad),
+                                   screens, err))
+        << bad[0];
+    EXPECT_NE(err.message.find("label"), std::string::npos) << err.Text();
+  }
 }
 
 TEST(ScreenSource, NamesMadeFromLabelsAreLowerSnakeCase) {
