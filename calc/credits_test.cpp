@@ -19,6 +19,7 @@
 #include "calc/framework.h"
 #include "calc/summary.h"
 #include "calc/trail.h"
+#include "calc/trail_testing.h"
 #include "console/handler.h"
 #include "console/video.h"
 #include "screens/area_1040a.h"
@@ -808,27 +809,9 @@ class CreditsTrail : public Credits {
 
   void ExpectExplained(const char* id5, std::initializer_list<int> handed, const std::string& name) {
     const trail::Trail& t = trail::Recorded();
-    for (const trail::Step* s : t.Latest()) {
-      const trail::Input* in = t.InputsOf(*s);
-      const std::string what = name + ": " + (s->target.kind == trail::Place::kSummary ? "Summary " : "slot ") +
-                               std::to_string(s->target.slot);
-      EXPECT_TRUE(trail::Holds(*s, in)) << what << " = " << s->value;
-      EXPECT_EQ(s->value, ValueAt(s->target, what)) << what;
-      for (uint32_t i = 0; i < s->input_count; ++i) {
-        if (in[i].place.kind != trail::Place::kFigure) {
-          EXPECT_EQ(in[i].value, ValueAt(in[i].place, what)) << what << ", input " << i + 1;
-        }
-      }
-    }
-    const store::NamedForm* form = store::NamedFormOfId(id5);
-    ASSERT_NE(form, nullptr) << id5;
-    for (const store::NamedPage& page : form->pages) {
-      for (const store::NamedField& field : page.fields) {
-        if (field.numeric && field.shown_only && Slot(field.slot) != 0) {
-          EXPECT_NE(t.Find(Here(field.slot)), nullptr) << name << ": " << page.code << "." << field.name;
-        }
-      }
-    }
+    const auto value_at = [&](const trail::Place& p) { return ValueAt(p, name); };
+    trail::ExpectStepsAgree(t, [](const trail::Place&) { return true; }, value_at, name);
+    trail::ExpectShownAmountsExplained(t, id5, Here(0).IdText(), value_at, name);
     for (int k : handed) EXPECT_NE(t.Find(trail::SummaryPlace(k)), nullptr) << name << ": Summary " << k;
   }
 };

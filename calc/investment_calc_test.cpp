@@ -15,6 +15,7 @@
 #include "calc/summary.h"
 #include "calc/tax.h"
 #include "calc/trail.h"
+#include "calc/trail_testing.h"
 #include "screens/area_1040a.h"
 #include "screens/area_1040b.h"
 #include "screens/area_2119a.h"
@@ -205,20 +206,7 @@ bool OfTheseForms(const trail::Place& p) {
 // inputs and what is on file, and every input read what its place holds on file.
 void ExpectTrailAgreesWithTheFile(const std::string& what) {
   ASSERT_TRUE(RecordTrail());
-  const trail::Trail& t = trail::Recorded();
-  for (const trail::Step* s : t.Latest()) {
-    if (!OfTheseForms(s->target)) continue;
-    const trail::Input* in = t.InputsOf(*s);
-    const std::string name = what + ": " + s->target.IdText() + " " + std::to_string(s->target.slot);
-    EXPECT_TRUE(trail::Holds(*s, in)) << name << " = " << s->value << " is not " << RuleText(t, *s);
-    EXPECT_EQ(s->value, OnFile(s->target)) << name;
-    for (uint32_t i = 0; i < s->input_count; ++i) {
-      if (in[i].place.kind != trail::Place::kFigure) {
-        EXPECT_EQ(in[i].value, OnFile(in[i].place)) << name << " read " << in[i].place.IdText() << " "
-                                                   << in[i].place.slot;
-      }
-    }
-  }
+  trail::ExpectStepsAgree(trail::Recorded(), OfTheseForms, OnFile, what);
 }
 
 const trail::Step* StepOf(int form, int slot) {

@@ -16,6 +16,7 @@
 #include "calc/penalty.h"
 #include "calc/summary.h"
 #include "calc/trail.h"
+#include "calc/trail_testing.h"
 #include "console/handler.h"
 #include "console/video.h"
 #include "screens/area_2210a.h"
@@ -90,18 +91,9 @@ class Penalty : public ::testing::Test {
     }
     const trail::Trail& t = trail::Recorded();
     auto value_of = [](const trail::Place& p) { return p.kind == trail::Place::kSummary ? Sum(p.slot) : Slot(p.slot); };
+    trail::ExpectStepsAgree(t, [](const trail::Place&) { return true; }, value_of, what);
     int slots = 0;
     for (const trail::Step* step : t.Latest()) {
-      const trail::Input* in = t.InputsOf(*step);
-      const bool shared = step->target.kind == trail::Place::kSummary;
-      const std::string where = what + ": step of " + (shared ? "Summary " : "slot ") + std::to_string(step->target.slot);
-      EXPECT_TRUE(trail::Holds(*step, in)) << where;
-      EXPECT_EQ(step->value, value_of(step->target)) << where;
-      for (uint32_t i = 0; i < step->input_count; ++i) {
-        if (in[i].place.kind != trail::Place::kFigure) {
-          EXPECT_EQ(in[i].value, value_of(in[i].place)) << where << ", input " << i + 1;
-        }
-      }
       if (step->target.kind == trail::Place::kSlot) ++slots;
     }
     for (int n : shown) {

@@ -19,6 +19,7 @@
 #include "calc/retirement.h"
 #include "calc/summary.h"
 #include "calc/trail.h"
+#include "calc/trail_testing.h"
 #include "console/handler.h"
 #include "screens/area_1040a.h"
 #include "screens/area_8606a.h"
@@ -829,24 +830,12 @@ TEST_F(RetirementCalc, TheTrailOfEveryWorksheetHoldsAndEqualsWhatIsStored) {
     const auto stored = [&](const Place& pl) {
       return pl.kind == Place::kSummary ? StoredSum(pl.slot) : Stored(pl.IdText().c_str(), pl.slot);
     };
-    const auto name = [](const Place& pl) {
-      return pl.kind == Place::kSummary ? "Summary " + std::to_string(pl.slot)
-                                        : pl.IdText() + " slot " + std::to_string(pl.slot);
+    const auto ours = [&mine](const Place& pl) {
+      return pl.kind == Place::kSummary
+                 ? pl.slot >= sum::kPensions && pl.slot <= sum::kIraTaxable.spouse
+                 : std::find(std::begin(mine), std::end(mine), pl.IdText().substr(0, 5)) != std::end(mine);
     };
-    for (const trail::Step* st : t.Latest()) {
-      const bool ours = st->target.kind == Place::kSummary
-                            ? st->target.slot >= sum::kPensions && st->target.slot <= sum::kIraTaxable.spouse
-                            : std::find(std::begin(mine), std::end(mine), st->target.IdText().substr(0, 5)) !=
-                                  std::end(mine);
-      if (!ours) continue;
-      const trail::Input* in = t.InputsOf(*st);
-      EXPECT_TRUE(trail::Holds(*st, in)) << name(st->target) << ": " << RuleText(t, *st);
-      EXPECT_EQ(st->value, stored(st->target)) << name(st->target) << ": " << RuleText(t, *st);
-      for (uint32_t k = 0; k < st->input_count; ++k) {
-        if (in[k].place.kind == Place::kFigure) continue;
-        EXPECT_EQ(in[k].value, stored(in[k].place)) << name(st->target) << " read " << name(in[k].place);
-      }
-    }
+    trail::ExpectStepsAgree(t, ours, stored, c.what);
     for (const std::string& id5 : mine) {
       const store::NamedForm* nf = store::NamedFormOfId(id5);
       ASSERT_NE(nf, nullptr) << id5;

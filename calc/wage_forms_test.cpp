@@ -16,6 +16,7 @@
 #include "calc/framework.h"
 #include "calc/summary.h"
 #include "calc/trail.h"
+#include "calc/trail_testing.h"
 #include "calc/wages.h"
 #include "console/video.h"
 #include "screens/area_4137a.h"
@@ -435,33 +436,12 @@ TEST_F(WageFormsTrail, TheTotalsComeFromEachW2AndEveryStepEqualsWhatIsStored) {
     const std::string id = p.IdText();
     return id.rfind("W010", 0) == 0 || id.rfind("W012", 0) == 0 || id.rfind("4137A", 0) == 0;
   };
-  size_t steps = 0;
-  for (const trail::Step* s : tr.Latest()) {
-    if (!ours(s->target)) continue;
-    ++steps;
-    const trail::Input* in = tr.InputsOf(*s);
-    EXPECT_TRUE(trail::Holds(*s, in)) << RuleText(tr, *s);
-    EXPECT_EQ(s->value, StoredAt(s->target)) << s->target.IdText() << " " << s->target.slot << ": " << RuleText(tr, *s);
-    for (uint32_t i = 0; i < s->input_count; ++i) {
-      if (in[i].place.kind != trail::Place::kFigure) {
-        EXPECT_EQ(in[i].value, StoredAt(in[i].place)) << RuleText(tr, *s);
-      }
-    }
-  }
+  const auto stored_at = [this](const trail::Place& p) { return StoredAt(p); };
+  const size_t steps = trail::ExpectStepsAgree(tr, ours, stored_at, "wage forms");
   EXPECT_GT(steps, shared.size());
   // Every amount the W-2 totals and Form 4137 show that is not 0 has its step.
   for (const char* id6 : {"W012  ", "4137AT"}) {
-    const store::NamedForm* form = store::NamedFormOfId(std::string(id6, 5));
-    ASSERT_NE(form, nullptr);
-    for (const store::NamedPage& page : form->pages) {
-      for (const store::NamedField& field : page.fields) {
-        if (!field.numeric || !field.shown_only) continue;
-        const trail::Place p = trail::SlotPlace(id6, field.slot);
-        if (StoredAt(p) != 0) {
-          EXPECT_NE(tr.Find(p), nullptr) << page.code << "." << field.name;
-        }
-      }
-    }
+    trail::ExpectShownAmountsExplained(tr, std::string(id6, 5), id6, stored_at, "wage forms");
   }
   using Inputs = std::vector<std::pair<std::string, int32_t>>;
   // 3,310.80 (the cap of W-2 A) + 1,240.02 = 4,550.82.
